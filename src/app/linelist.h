@@ -1,0 +1,69 @@
+#pragma once
+// The one list structure of the program: window buffers, nick lists,
+// histories, queues and every stored list are line lists. Nodes keep their
+// place while others come and go, so a node handle stays valid until its node
+// is removed.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+
+namespace quib {
+
+// Longest text a node keeps.
+inline constexpr std::size_t kLineTextMax = 690;
+
+struct LineNode {
+  // Logical line a display line belongs to (window buffers only). The counter
+  // never repeats, so neighbouring logical lines are never mistaken for one.
+  std::uint64_t lineNo = 0;
+  int wrapWidth = 0;  // fixed wrap width in characters, 0 = window width
+  int indent = 0;  // continuation indent in blanks
+  int pixelWidth = 0;  // text-area width when wrapped
+  int charWidthStamp = 0;  // the window's average character width when wrapped
+  int value = 0;  // colour index in buffers; the list's own payload elsewhere
+  std::string text;
+};
+
+class LineList {
+ public:
+  using Nodes = std::list<LineNode>;
+  using iterator = Nodes::iterator;
+  using const_iterator = Nodes::const_iterator;
+
+  // New node with a copy of text cut to kLineTextMax. Unsorted: at the tail.
+  // Sorted: in the list's alphabetical place (see linelist.cpp).
+  iterator aline(std::string_view text, bool sorted, int value);
+  // New node at the head; with unique, the first later node with the same
+  // text (ignoring case) is removed.
+  iterator atopline(std::string_view text, bool unique);
+  void rtopline();
+  iterator rline(iterator node);  // answers the node after the removed one
+  // Moves every node of chain in front of before (end() = at the tail).
+  void iline(iterator before, LineList&& chain);
+  void movetotop(iterator node);
+  std::size_t numlines() const { return nodes_.size(); }
+  void freelines() { nodes_.clear(); }
+
+  bool empty() const { return nodes_.empty(); }
+  std::size_t size() const { return nodes_.size(); }
+  iterator begin() { return nodes_.begin(); }
+  iterator end() { return nodes_.end(); }
+  const_iterator begin() const { return nodes_.begin(); }
+  const_iterator end() const { return nodes_.end(); }
+  LineNode& front() { return nodes_.front(); }
+  LineNode& back() { return nodes_.back(); }
+  const LineNode& front() const { return nodes_.front(); }
+  const LineNode& back() const { return nodes_.back(); }
+  // Appends a finished node as it is (display lines built by the printer).
+  iterator push(LineNode node);
+  // Finds the first node whose text equals text ignoring case.
+  iterator find(std::string_view text);
+
+ private:
+  Nodes nodes_;
+};
+
+}  // namespace quib

@@ -1,0 +1,118 @@
+#include "app/window.h"
+
+#include <algorithm>
+
+#include "app/log.h"
+#include "util/text.h"
+
+namespace quib {
+
+std::list<std::unique_ptr<WindowRecord>> szch;
+Hwnd statwin = 0, listwin = 0, urlwin = 0, notifywin = 0, linkswin = 0, fingerwin = 0;
+Hwnd CActive = 0;
+Hwnd LActive = 0;
+int Active = 0;
+WindowRecord* currwin = nullptr;
+bool Is95 = true;
+int ebX = 2;
+std::string chinv;
+int mindcc = 0;
+
+void WindowRecord::setName(std::string_view text) { name = cutTo(text, kNameSize - 1); }
+void WindowRecord::setTopic(std::string_view text) { topic = cutTo(text, kTopicSize - 1); }
+void WindowRecord::setModes(std::string_view text) { modes = cutTo(text, kModesSize - 1); }
+
+WindowRecord* chnew() {
+  szch.push_back(std::make_unique<WindowRecord>());
+  return szch.back().get();
+}
+
+void chfree(WindowRecord* rec) {
+  auto it = std::find_if(szch.begin(), szch.end(), [rec](const auto& p) { return p.get() == rec; });
+  if (it == szch.end()) return;
+  if (rec->logFile >= 0) closelog(rec->logFile);
+  rec->logFile = -1;
+  if (rec->font) ws().releaseFont(rec->font);
+  if (currwin == rec) currwin = nullptr;
+  szch.erase(it);
+}
+
+bool isch(const WindowRecord* rec) {
+  return std::any_of(szch.begin(), szch.end(), [rec](const auto& p) { return p.get() == rec; });
+}
+
+WindowRecord* findhwnd(Hwnd handle) {
+  if (!handle) return nullptr;
+  for (const auto& p : szch)
+    if (p->handle == handle) return p.get();
+  return nullptr;
+}
+
+WindowRecord* exists(std::string_view name) {
+  if (name.empty()) return nullptr;
+  for (const auto& p : szch)
+    if (p->handle && !p->name.empty() && equalsIgnoreCase(p->name, name)) return p.get();
+  return nullptr;
+}
+
+WindowRecord* statusRecord() { return findhwnd(statwin); }
+
+WindowKind kindForName(std::string_view name) {
+  if (equalsIgnoreCase(name, kStatusName)) return WindowKind::Status;
+  if (equalsIgnoreCase(name, "Channels List")) return WindowKind::ChannelsList;
+  if (equalsIgnoreCase(name, "Finger Window")) return WindowKind::Finger;
+  if (equalsIgnoreCase(name, "URL List")) return WindowKind::UrlList;
+  if (equalsIgnoreCase(name, "Notify List")) return WindowKind::NotifyList;
+  if (equalsIgnoreCase(name, "Links List")) return WindowKind::LinksList;
+  if (startsWithIgnoreCase(name, "Get ") || startsWithIgnoreCase(name, "Send "))
+    return WindowKind::Transfer;
+  if (!name.empty() && (name[0] == '#' || name[0] == '&' || name[0] == '+'))
+    return WindowKind::Channel;
+  return WindowKind::Query;
+}
+
+std::string classForName(std::string_view name) {
+  switch (kindForName(name)) {
+    case WindowKind::Status: return "status";
+    case WindowKind::Channel: return "channel";
+    case WindowKind::Transfer: return startsWithIgnoreCase(name, "Get ") ? "get" : "send";
+    case WindowKind::ChannelsList: return "list";
+    case WindowKind::Finger: return "finger";
+    case WindowKind::UrlList: return "url";
+    case WindowKind::NotifyList: return "notify";
+    case WindowKind::LinksList: return "links";
+    default: break;
+  }
+  if (startsWithIgnoreCase(name, "Chat ")) return "chat";
+  if (startsWithIgnoreCase(name, "Serving ")) return "fserv";
+  return "query";
+}
+
+void legalize(std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (i == 0 && (c == '#' || c == '&' || c == '+')) continue;
+    if (!isLetter(c) && !isDigit(c)) text[i] = '_';
+  }
+}
+
+bool safeKey(std::string_view key) {
+  if (key.empty() || key[0] == '[' || key[0] == ';') return false;
+  return key.find_first_of(std::string_view("=\r\n\0", 4)) == std::string_view::npos;
+}
+
+void resetWindows() {
+  while (!szch.empty()) {
+    WindowRecord* rec = szch.back().get();
+    if (rec->logFile >= 0) closelog(rec->logFile);
+    szch.pop_back();
+  }
+  statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;
+  CActive = LActive = 0;
+  Active = 0;
+  currwin = nullptr;
+  chinv.clear();
+  mindcc = 0;
+}
+
+}  // namespace quib

@@ -1,0 +1,135 @@
+#pragma once
+// Window records: one per child window, kept in creation order with the
+// status window first. Other subsystems never keep a copy of a window; they
+// find its record by handle (findhwnd) or by name (exists). Main thread only.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/linelist.h"
+#include "app/windowservices.h"
+
+namespace quib {
+
+enum class WindowKind : std::uint8_t {
+  Status = 0,
+  Channel = 1,
+  Query = 2,  // also the Message Window, DCC chats and file-server sessions
+  Transfer = 3,
+  ChannelsList = 4,
+  Finger = 5,
+  UrlList = 6,
+  NotifyList = 7,
+  LinksList = 8,
+  Unset = 255,
+};
+
+// Sizes of the record's texts, in bytes including the end; longer texts are cut.
+inline constexpr std::size_t kNameSize = 256;
+inline constexpr std::size_t kTopicSize = 360;
+inline constexpr std::size_t kModesSize = 100;
+inline constexpr std::size_t kFontNameSize = 100;
+
+inline constexpr const char* kStatusName = "Status Window";
+inline constexpr const char* kMessageWindowName = "Message Window";
+
+struct WindowRecord {
+  Hwnd handle = 0;
+  std::string name;
+  std::string topic;
+  std::string modes;
+  LineList nicks;  // text = nick, value = 3 op, 2 voice, 1 normal
+  LineList history;
+  int scrollMax = 0;
+  int scrollPos = 0;  // equal to scrollMax: the window follows new text
+  int textWidth = 0;  // kept while minimized so text can still be wrapped
+  int logFile = -1;  // open log file descriptor, -1 when not logging
+  WindowKind kind = WindowKind::Unset;
+  std::uint8_t iconMark = 0;  // 0 none, 1 text while minimized, 2 highlighted text
+  int beeping = 0;
+  int createOption = 0;  // nonzero suppresses the arrival beep
+  int parted = 0;
+  int rejoinPending = 0;
+  int nickListWidth = 0;
+  int onTop = 0;
+  LineList buffer;
+  FontId font = 0;
+  std::string fontName = "FixedSys";
+  int fontSize = -12;
+  int charWidth = 8;
+  int lineHeight = 16;
+  int modeQuery = 0;
+  std::string className;  // the window class: "status", "channel", "query", "chat", ...
+  bool inFrame = true;
+
+  int lineCount() const { return static_cast<int>(buffer.size()); }
+  // Sets name, topic and modes, cut to the record's sizes.
+  void setName(std::string_view text);
+  void setTopic(std::string_view text);
+  void setModes(std::string_view text);
+};
+
+// The records, status window first. Owned here; a raw WindowRecord* never owns.
+extern std::list<std::unique_ptr<WindowRecord>> szch;
+
+// Handles of the frame's single-instance windows; 0 while closed.
+extern Hwnd statwin, listwin, urlwin, notifywin, linkswin, fingerwin;
+extern Hwnd CActive;  // the child that last had focus
+extern Hwnd LActive;  // the child active when the latest window was created
+extern int Active;  // nonzero while the frame is the active application window
+extern WindowRecord* currwin;  // where a server-message handler prints
+extern bool Is95;  // long file names allowed
+extern int ebX;  // input-line border
+extern std::string chinv;  // channel just auto-joined after an invitation
+extern int mindcc;  // one-shot: minimize the next transfer window
+
+WindowRecord* chnew();
+void chfree(WindowRecord* rec);
+bool isch(const WindowRecord* rec);
+WindowRecord* findhwnd(Hwnd handle);
+WindowRecord* exists(std::string_view name);
+WindowRecord* statusRecord();
+
+// Kind and class that a window name gets.
+WindowKind kindForName(std::string_view name);
+std::string classForName(std::string_view name);
+
+Hwnd MakeNewWindow(std::string_view name, int option);
+bool closewindow(Hwnd handle);
+bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area);
+void settitle(WindowRecord* rec);
+
+void legalize(std::string& text);
+std::string makefname(const WindowRecord* rec, std::string_view extension);
+
+// Whether a name from the network may become a settings key: a name holding
+// "=", CR, LF or NUL, or starting with "[" or ";", would corrupt the file.
+bool safeKey(std::string_view key);
+
+// Geometry in [Windows]: left, width, top, height, state.
+struct Placement {
+  int left = 0, width = 0, top = 0, height = 0, state = 0;
+};
+bool getpos(std::string_view key, Placement* out);
+void savepos(Hwnd handle, std::string_view key, bool inFrame);
+void forgetpos(Hwnd handle);
+
+bool getbeep(std::string_view name);
+void setbeep(Hwnd handle);
+bool getontop(const WindowRecord* rec);
+void setontop(Hwnd handle);
+
+// Builds the per-window menu and performs its commands (136 to 144).
+void ModifySysMenu(WindowRecord* rec);
+bool IsSystemMenu(Hwnd handle, int command);
+
+// Reads the window's [Fonts] entry and applies it.
+void loadWindowFont(WindowRecord* rec);
+
+// Resets every window global; used at shutdown and by tests.
+void resetWindows();
+
+}  // namespace quib

@@ -1,0 +1,7 @@
+#include "app/windowservices.h"
+
+namespace quib {
+
+WindowServices* platform = nullptr;
+
+}  // namespace quib

@@ -1,0 +1,166 @@
+#pragma once
+// What the logic needs of the windowing platform. The Qt front end (src/ui)
+// implements it; the tests implement it headlessly. The logic never names a
+// widget: it holds window handles and calls these operations.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quib {
+
+// A platform window handle; 0 is "no window".
+using Hwnd = int;
+// A platform font handle; 0 is "no font".
+using FontId = int;
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+enum class ShowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// What a child window is made of; the platform builds and lays out the controls.
+struct WindowSpec {
+  std::string className;  // "status", "channel", "query", "chat", ...
+  std::string caption;
+  bool inFrame = true;  // child of the frame, or a desktop window of its own
+  ShowState show = ShowState::Normal;
+  std::optional<Rect> rect;  // frame-client (or desktop) coordinates; none = platform default
+  bool hasInput = false;  // input line along the bottom edge
+  bool multiLineInput = false;
+  std::string inputText;  // initial text of the input line
+  bool hasScrollBar = false;
+  bool hasNickList = false;  // list box at the right edge
+  int nickListWidth = 0;
+  bool hasListBox = false;  // list windows: one list box filling the window
+  bool multiSelect = false;
+  bool sortedList = false;
+  bool acceptsDrops = false;
+  bool activate = true;  // take focus when shown
+};
+
+struct FontMetrics {
+  int height = 16;  // ascent + descent
+  int externalLeading = 0;
+  int averageCharWidth = 8;
+};
+
+// A menu item of a window's own menu; a command of 0 is a separator, and an
+// item with children is a submenu.
+struct MenuItem {
+  int command = 0;
+  std::string text;
+  bool checked = false;
+  std::vector<MenuItem> children;
+};
+
+// Drawing surface handed to the logic while a text window paints.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void fill(const Rect& area, Rgb colour) = 0;
+  // Draws bytes (decoded by the platform) with the top-left corner at x, y.
+  virtual void text(int x, int y, std::string_view bytes, Rgb colour, Rgb background,
+                    bool inverted) = 0;
+};
+
+enum class Answer { Yes, No };
+
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+
+  // Frame.
+  virtual void setFrameCaption(const std::string& caption) = 0;
+  virtual Rect frameClientRect() = 0;  // the area that holds child windows
+  virtual Rect desktopRect() = 0;
+  virtual bool frameActive() = 0;
+  virtual void setMenuEnabled(int command, bool enabled) = 0;
+  virtual void setMenuText(int command, const std::string& text) = 0;
+  virtual void setMenuChecked(int command, bool checked) = 0;
+  virtual int captionHeight() = 0;
+  virtual int frameBorderHeight() = 0;
+  virtual int scrollBarWidth() = 0;
+
+  // Child windows.
+  virtual Hwnd createWindow(const WindowSpec& spec) = 0;
+  virtual void destroyWindow(Hwnd w) = 0;
+  virtual void setCaption(Hwnd w, const std::string& caption) = 0;
+  virtual void show(Hwnd w, ShowState state, bool activate) = 0;
+  virtual ShowState showState(Hwnd w) = 0;
+  virtual bool isVisible(Hwnd w) = 0;
+  virtual void activate(Hwnd w) = 0;
+  virtual Hwnd activeChild() = 0;  // 0 when none
+  virtual Rect windowRect(Hwnd w) = 0;  // frame-client coordinates for children
+  virtual Rect clientRect(Hwnd w) = 0;  // 0,0-based size of the window's inside
+  virtual void moveWindow(Hwnd w, const Rect& r) = 0;
+  virtual void setOnTop(Hwnd w, bool onTop) = 0;
+  virtual void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) = 0;
+  virtual void checkWindowMenu(Hwnd w, int command, bool checked) = 0;
+  virtual void setScroll(Hwnd w, int max, int pos) = 0;
+  virtual void invalidate(Hwnd w) = 0;  // repaint soon
+  virtual void repaintNow(Hwnd w) = 0;
+  virtual void setIconMark(Hwnd w, int mark) = 0;  // 0 none, 1 text, 2 highlight
+  virtual std::string inputText(Hwnd w) = 0;
+  virtual void setInputText(Hwnd w, const std::string& text) = 0;
+  virtual void enableInput(Hwnd w, bool enabled) = 0;
+  virtual void setWindowFont(Hwnd w, FontId font) = 0;
+
+  // Fonts and measurement.
+  virtual FontId createFont(const std::string& face, int size, int weight) = 0;
+  virtual void releaseFont(FontId font) = 0;
+  virtual FontMetrics fontMetrics(FontId font) = 0;
+  virtual int textWidth(FontId font, std::string_view bytes) = 0;
+  virtual std::optional<std::pair<std::string, int>> chooseFont(const std::string& face,
+                                                                int size) = 0;
+
+  // Colours of the desktop: window text, window background, workspace.
+  virtual Rgb systemTextColour() = 0;
+  virtual Rgb systemWindowColour() = 0;
+  virtual Rgb workspaceColour() = 0;
+  virtual int colourDepth() = 0;
+
+  // Dialogs.
+  virtual Answer askYesNo(const std::string& title, const std::string& text) = 0;
+  virtual void messageBox(const std::string& title, const std::string& text) = 0;
+  virtual std::optional<std::string> saveFileDialog(const std::string& title,
+                                                    const std::string& folder,
+                                                    const std::string& proposed) = 0;
+
+  // Clipboard, keyboard, sound.
+  virtual void setClipboard(const std::string& text) = 0;
+  virtual std::string clipboard() = 0;
+  virtual bool shiftHeld() = 0;
+  virtual bool controlHeld() = 0;
+  virtual void beep() = 0;
+  virtual void playWave(const std::string& path) = 0;
+
+  // Frame timers by number and private messages, delivered on the main thread
+  // to the frame's handlers (app/frame.h).
+  virtual void startTimer(int id, int milliseconds) = 0;
+  virtual void stopTimer(int id) = 0;
+  virtual void postMessage(int message, std::intptr_t a, std::intptr_t b) = 0;
+  virtual void postCommand(int command) = 0;
+  // Ends the message loop once the current message has been handled.
+  virtual void quit() = 0;
+};
+
+// The platform in use; set once by main() or by a test fixture.
+extern WindowServices* platform;
+inline WindowServices& ws() { return *platform; }
+
+}  // namespace quib

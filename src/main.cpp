@@ -1,0 +1,2 @@
+// The program: the Qt front end starts the logic.
+int main() { return 0; }

@@ -1,0 +1,28 @@
+#pragma once
+// Small text helpers shared by every layer.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quib {
+
+inline char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Negative, zero or positive, comparing ASCII letters ignoring case.
+int compareIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+std::string toLower(std::string_view text);
+// Cuts text to at most max bytes without splitting a UTF-8 sequence.
+std::string cutTo(std::string_view text, std::size_t max);
+// The last blank-separated word of text (the whole text when it has no blank).
+std::string_view lastWord(std::string_view text);
+// Converts the leading decimal number like atol: optional blanks and sign,
+// then digits; no digits gives 0.
+long long toNumber(std::string_view text);
+
+}  // namespace quib

@@ -1,0 +1,48 @@
+#include "support/headless.h"
+
+namespace quib::test {
+
+Hwnd HeadlessWindows::createWindow(const WindowSpec& spec) {
+  if (refuseWindows) return 0;
+  const Hwnd h = nextHandle_++;
+  HeadlessWindow& w = windows[h];
+  w.spec = spec;
+  w.caption = spec.caption;
+  w.state = spec.show;
+  w.input = spec.inputText;
+  w.rect = spec.rect.value_or(Rect{0, 0, 600, 400});
+  if (spec.activate && spec.show != ShowState::Minimized) active_child = h;
+  return h;
+}
+
+void HeadlessWindows::destroyWindow(Hwnd w) {
+  windows.erase(w);
+  if (active_child == w) active_child = 0;
+}
+
+void HeadlessWindows::show(Hwnd w, ShowState state, bool activate) {
+  window(w).state = state;
+  window(w).visible = true;
+  if (activate) active_child = w;
+}
+
+Rect HeadlessWindows::clientRect(Hwnd w) {
+  const Rect& r = window(w).rect;
+  return {0, 0, r.width(), r.height()};
+}
+
+FontId HeadlessWindows::createFont(const std::string& face, int size, int weight) {
+  const FontId id = nextFont_++;
+  fonts[id] = {face, size, weight};
+  return id;
+}
+
+Answer HeadlessWindows::askYesNo(const std::string& title, const std::string& text) {
+  questions.push_back(title + ": " + text);
+  if (answers.empty()) return Answer::No;
+  const Answer a = answers.front();
+  answers.pop_front();
+  return a;
+}
+
+}  // namespace quib::test

@@ -1,0 +1,161 @@
+#pragma once
+// An in-memory window system for behaviour tests: windows are records, fonts
+// are fixed-width, dialogs answer from queues, and everything the logic asks
+// of the platform is recorded so a test can look at it.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/windowservices.h"
+
+namespace quib::test {
+
+struct HeadlessWindow {
+  WindowSpec spec;
+  std::string caption;
+  ShowState state = ShowState::Normal;
+  bool visible = true;
+  Rect rect;  // frame-client coordinates
+  bool onTop = false;
+  std::vector<MenuItem> menu;
+  std::map<int, bool> checks;
+  int scrollMax = 0;
+  int scrollPos = 0;
+  int iconMark = 0;
+  std::string input;
+  bool inputEnabled = true;
+  FontId font = 0;
+  int invalidations = 0;
+  int repaints = 0;
+};
+
+struct PostedMessage {
+  int message;
+  std::intptr_t a, b;
+};
+
+class HeadlessWindows : public WindowServices {
+ public:
+  // Fixed font metrics: every character is charWidth pixels wide.
+  int charWidth = 8;
+  int fontHeight = 14;
+  Rect frameClient{0, 0, 1000, 700};
+  bool active = true;
+  bool shift = false;
+  bool control = false;
+  int beeps = 0;
+  std::vector<std::string> waves;
+  std::deque<Answer> answers;  // answers to askYesNo; No when empty
+  std::vector<std::string> questions;
+  std::vector<std::string> messageBoxes;
+  std::optional<std::string> saveAnswer;  // what the save dialog answers
+  std::string clip;
+  std::map<int, int> timers;  // running timers: id -> period
+  std::deque<PostedMessage> posted;
+  std::vector<int> commands;
+  std::map<int, bool> menuEnabled;
+  std::map<int, std::string> menuText;
+  std::string frameCaption;
+  std::map<Hwnd, HeadlessWindow> windows;
+  Hwnd active_child = 0;
+  bool refuseWindows = false;
+  bool quitRequested = false;
+
+  HeadlessWindow& window(Hwnd w) { return windows.at(w); }
+
+  void setFrameCaption(const std::string& caption) override { frameCaption = caption; }
+  Rect frameClientRect() override { return frameClient; }
+  Rect desktopRect() override { return {0, 0, 1280, 800}; }
+  bool frameActive() override { return active; }
+  void setMenuEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
+  void setMenuText(int command, const std::string& text) override { menuText[command] = text; }
+  void setMenuChecked(int, bool) override {}
+  int captionHeight() override { return 18; }
+  int frameBorderHeight() override { return 4; }
+  int scrollBarWidth() override { return 16; }
+
+  Hwnd createWindow(const WindowSpec& spec) override;
+  void destroyWindow(Hwnd w) override;
+  void setCaption(Hwnd w, const std::string& caption) override { window(w).caption = caption; }
+  void show(Hwnd w, ShowState state, bool activate) override;
+  ShowState showState(Hwnd w) override { return window(w).state; }
+  bool isVisible(Hwnd w) override { return windows.count(w) && window(w).visible; }
+  void activate(Hwnd w) override { active_child = w; }
+  Hwnd activeChild() override { return active_child; }
+  Rect windowRect(Hwnd w) override { return window(w).rect; }
+  Rect clientRect(Hwnd w) override;
+  void moveWindow(Hwnd w, const Rect& r) override { window(w).rect = r; }
+  void setOnTop(Hwnd w, bool onTop) override { window(w).onTop = onTop; }
+  void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) override {
+    window(w).menu = items;
+  }
+  void checkWindowMenu(Hwnd w, int command, bool checked) override {
+    window(w).checks[command] = checked;
+  }
+  void setScroll(Hwnd w, int max, int pos) override {
+    window(w).scrollMax = max;
+    window(w).scrollPos = pos;
+  }
+  void invalidate(Hwnd w) override { ++window(w).invalidations; }
+  void repaintNow(Hwnd w) override { ++window(w).repaints; }
+  void setIconMark(Hwnd w, int mark) override { window(w).iconMark = mark; }
+  std::string inputText(Hwnd w) override { return window(w).input; }
+  void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }
+  void enableInput(Hwnd w, bool enabled) override { window(w).inputEnabled = enabled; }
+  void setWindowFont(Hwnd w, FontId font) override { window(w).font = font; }
+
+  FontId createFont(const std::string& face, int size, int weight) override;
+  void releaseFont(FontId) override {}
+  FontMetrics fontMetrics(FontId) override { return {fontHeight, 0, charWidth}; }
+  int textWidth(FontId, std::string_view bytes) override {
+    return static_cast<int>(bytes.size()) * charWidth;
+  }
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int) override {
+    return std::nullopt;
+  }
+
+  Rgb systemTextColour() override { return {0, 0, 0}; }
+  Rgb systemWindowColour() override { return {255, 255, 255}; }
+  Rgb workspaceColour() override { return {128, 128, 128}; }
+  int colourDepth() override { return 24; }
+
+  Answer askYesNo(const std::string& title, const std::string& text) override;
+  void messageBox(const std::string& title, const std::string& text) override {
+    messageBoxes.push_back(title + ": " + text);
+  }
+  std::optional<std::string> saveFileDialog(const std::string&, const std::string&,
+                                            const std::string&) override {
+    return saveAnswer;
+  }
+
+  void setClipboard(const std::string& text) override { clip = text; }
+  std::string clipboard() override { return clip; }
+  bool shiftHeld() override { return shift; }
+  bool controlHeld() override { return control; }
+  void beep() override { ++beeps; }
+  void playWave(const std::string& path) override { waves.push_back(path); }
+
+  void startTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
+  void stopTimer(int id) override { timers.erase(id); }
+  void postMessage(int message, std::intptr_t a, std::intptr_t b) override {
+    posted.push_back({message, a, b});
+  }
+  void postCommand(int command) override { commands.push_back(command); }
+  void quit() override { quitRequested = true; }
+
+  // Created fonts: id -> face, size, weight.
+  struct Font {
+    std::string face;
+    int size, weight;
+  };
+  std::map<FontId, Font> fonts;
+
+ private:
+  Hwnd nextHandle_ = 1;
+  FontId nextFont_ = 1;
+};
+
+}  // namespace quib::test
