@@ -59,9 +59,27 @@ extern bool BeepTimer;
 // Entry points the platform calls.
 void CommandHandler(int command);
 void FrameMessage(int message, std::intptr_t a, std::intptr_t b);
+void ChildMessage(Hwnd window, int message, std::intptr_t a, std::intptr_t b);
 void FrameTimer(int id);
-// The frame was asked to close; answers whether it closes (runs the shutdown).
-bool FrameClose();
+// The frame was asked to close; answers whether it closed (the shutdown ran).
+// With ask false (the session or a signal ends the program) nothing is asked.
+bool FrameClose(bool ask);
+// The frame became active or inactive.
+void FrameActivated(bool active);
+
+// Child-window events.
+void ChildResized(Hwnd window);
+void ChildActivated(Hwnd window);
+// The user asked the window to close; answers whether it may (the platform
+// then destroys it).
+bool ChildClose(Hwnd window);
+void ChildDoubleClick(Hwnd window);
+// Right button: over the nick list with a selection, or elsewhere.
+void ChildRightClick(Hwnd window, bool onNickList);
+void NickListDoubleClick(Hwnd window, const std::string& nick);
+void ListDoubleClick(Hwnd window, const std::string& entry);
+// Enter in the input line: the text it now holds.
+void InputEntered(Hwnd window, const std::string& text);
 
 void dobeeps(int count);
 void dowave(const std::string& file);

@@ -84,7 +84,13 @@ class WindowServices {
  public:
   virtual ~WindowServices() = default;
 
-  // Frame.
+  // Frame. createFrame makes and shows the frame with its menus, tool bar and
+  // client area; the rectangle is in desktop coordinates.
+  virtual bool createFrame(const Rect& rect, ShowState state) = 0;
+  virtual Rect frameRect() = 0;  // the frame's normal (restored) rectangle
+  virtual ShowState frameState() = 0;
+  virtual void hideFrame() = 0;
+  virtual void destroyFrame() = 0;
   virtual void setFrameCaption(const std::string& caption) = 0;
   virtual Rect frameClientRect() = 0;  // the area that holds child windows
   virtual Rect desktopRect() = 0;
@@ -92,6 +98,10 @@ class WindowServices {
   virtual void setMenuEnabled(int command, bool enabled) = 0;
   virtual void setMenuText(int command, const std::string& text) = 0;
   virtual void setMenuChecked(int command, bool checked) = 0;
+  virtual void tileWindows(bool horizontal) = 0;
+  virtual void cascadeWindows() = 0;
+  virtual void arrangeIcons() = 0;
+  virtual void showAbout() = 0;
   virtual int captionHeight() = 0;
   virtual int frameBorderHeight() = 0;
   virtual int scrollBarWidth() = 0;

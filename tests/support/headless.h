@@ -59,6 +59,12 @@ class HeadlessWindows : public WindowServices {
   std::map<int, bool> menuEnabled;
   std::map<int, std::string> menuText;
   std::string frameCaption;
+  bool frameCreated = false;
+  bool frameVisible = true;
+  bool refuseFrame = false;
+  Rect frame;
+  ShowState frameShow = ShowState::Normal;
+  std::vector<std::string> arranged;
   std::map<Hwnd, HeadlessWindow> windows;
   Hwnd active_child = 0;
   bool refuseWindows = false;
@@ -66,6 +72,16 @@ class HeadlessWindows : public WindowServices {
 
   HeadlessWindow& window(Hwnd w) { return windows.at(w); }
 
+  bool createFrame(const Rect& rect, ShowState state) override {
+    frameCreated = true;
+    frame = rect;
+    frameShow = state;
+    return !refuseFrame;
+  }
+  Rect frameRect() override { return frame; }
+  ShowState frameState() override { return frameShow; }
+  void hideFrame() override { frameVisible = false; }
+  void destroyFrame() override { frameCreated = false; }
   void setFrameCaption(const std::string& caption) override { frameCaption = caption; }
   Rect frameClientRect() override { return frameClient; }
   Rect desktopRect() override { return {0, 0, 1280, 800}; }
@@ -73,6 +89,10 @@ class HeadlessWindows : public WindowServices {
   void setMenuEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
   void setMenuText(int command, const std::string& text) override { menuText[command] = text; }
   void setMenuChecked(int, bool) override {}
+  void tileWindows(bool horizontal) override { arranged.push_back(horizontal ? "tileh" : "tile"); }
+  void cascadeWindows() override { arranged.push_back("cascade"); }
+  void arrangeIcons() override { arranged.push_back("icons"); }
+  void showAbout() override { arranged.push_back("about"); }
   int captionHeight() override { return 18; }
   int frameBorderHeight() override { return 4; }
   int scrollBarWidth() override { return 16; }

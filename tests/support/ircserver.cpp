@@ -1,0 +1,166 @@
+#include "support/ircserver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace quib::test {
+
+namespace {
+
+sockaddr_in loopback(int port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return a;
+}
+
+bool canConnect(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in a = loopback(port);
+  const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string configTemplate() {
+  std::ifstream in(std::string(QUIB_TEST_PEERS) + "/ngircd.conf");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+int freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a = loopback(0);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+bool Ngircd::start(const std::string& extraGlobal) {
+  if (::access("/usr/sbin/ngircd", X_OK) != 0) {
+    error_ = "ngircd is not installed";
+    return false;
+  }
+  std::string conf = configTemplate();
+  if (conf.empty()) {
+    error_ = "no ngircd.conf template";
+    return false;
+  }
+  port_ = freePort();
+  conf = std::regex_replace(conf, std::regex("Ports = 16667"), "Ports = " + std::to_string(port_));
+  if (!extraGlobal.empty())
+    conf = std::regex_replace(conf, std::regex("\\[Limits\\]"), extraGlobal + "\n[Limits]");
+  dir_.write("ngircd.conf", conf);
+  const std::string path = dir_.path("ngircd.conf");
+  const std::string log = dir_.path("ngircd.log");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const char* argv[] = {"/usr/sbin/ngircd", "-n", "-f", path.c_str(), nullptr};
+  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    error_ = "cannot start ngircd";
+    pid_ = -1;
+    return false;
+  }
+  for (int i = 0; i < 200; ++i) {
+    if (canConnect(port_)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  error_ = "ngircd did not listen: " + dir_.read("ngircd.log");
+  stop();
+  return false;
+}
+
+void Ngircd::stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid_, &status, WNOHANG) == 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+}
+
+IrcClient::~IrcClient() { close(); }
+
+bool IrcClient::connect(int port) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  const sockaddr_in a = loopback(port);
+  return ::connect(fd_, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+}
+
+bool IrcClient::logon(const std::string& nick, std::chrono::milliseconds timeout) {
+  send("NICK " + nick);
+  send("USER " + nick + " 0 * :Test peer");
+  return !waitFor([](const std::string& l) { return l.find(" 001 ") != std::string::npos; },
+                  timeout)
+              .empty();
+}
+
+void IrcClient::send(const std::string& line) {
+  const std::string out = line + "\r\n";
+  ::send(fd_, out.data(), out.size(), MSG_NOSIGNAL);
+}
+
+std::string IrcClient::waitFor(const std::function<bool(const std::string&)>& pred,
+                               std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::size_t eol;
+    while ((eol = pending_.find('\n')) != std::string::npos) {
+      std::string line = pending_.substr(0, eol);
+      pending_.erase(0, eol + 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      // Answer PINGs so the server keeps us.
+      if (line.rfind("PING ", 0) == 0) send("PONG " + line.substr(5));
+      lines_.push_back(line);
+      if (pred(line)) return line;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || fd_ < 0) return "";
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n <= 0) return "";
+    pending_.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+std::string IrcClient::waitForText(const std::string& part, std::chrono::milliseconds timeout) {
+  return waitFor([&](const std::string& l) { return l.find(part) != std::string::npos; }, timeout);
+}
+
+void IrcClient::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace quib::test

@@ -1,0 +1,61 @@
+#pragma once
+// Real peers for integration tests: an ngircd started from a generated
+// configuration on a free loopback port, and a small blocking IRC client the
+// test drives as "the other user".
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/tempdir.h"
+
+namespace quib::test {
+
+// A free TCP port on 127.0.0.1 (the OS picks it; released before use).
+int freePort();
+
+class Ngircd {
+ public:
+  Ngircd() = default;
+  ~Ngircd() { stop(); }
+  Ngircd(const Ngircd&) = delete;
+  Ngircd& operator=(const Ngircd&) = delete;
+
+  // Starts the server; false (with a reason in error()) when it cannot run.
+  bool start(const std::string& extraGlobal = "");
+  void stop();
+  int port() const { return port_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string error_;
+};
+
+class IrcClient {
+ public:
+  ~IrcClient();
+  bool connect(int port);
+  // Sends NICK and USER and waits for the welcome.
+  bool logon(const std::string& nick, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  void send(const std::string& line);  // the line end is added
+  // Reads lines until one satisfies pred; answers it, or "" on time-out.
+  std::string waitFor(const std::function<bool(const std::string&)>& pred,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  std::string waitForText(const std::string& part,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  const std::vector<std::string>& received() const { return lines_; }
+  void close();
+
+ private:
+  int fd_ = -1;
+  std::string pending_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace quib::test
