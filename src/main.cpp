@@ -1,2 +1,59 @@
-// The program: the Qt front end starts the logic.
-int main() { return 0; }
+// The program: the Qt front end carries the logic's window services, and the
+// logic starts up, runs in the event loop and shuts down.
+
+#include <QApplication>
+#include <QFile>
+#include <QSessionManager>
+#include <QTimer>
+#include <QWidget>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/startup.h"
+#include "app/windowservices.h"
+#include "ui/qtnetservices.h"
+#include "ui/qtwindowservices.h"
+#include "ui/signalwatcher.h"
+
+int main(int argc, char** argv) {
+  // A peer that goes away mid-write must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  QApplication app(argc, argv);
+  // The frame hides before it goes; the logic says when the loop ends.
+  app.setQuitOnLastWindowClosed(false);
+
+  quib::QtNetServices network;
+  quib::ui::QtWindowServices services;
+  quib::platform = &services;
+
+  // A signal, the end of the desktop session, or the loop ending by any other
+  // road all run the one shutdown, without questions; after it the frame is
+  // gone, so it runs once.
+  std::function<void()> shutdown = [&services, &shutdown] {
+    if (!services.hasFrame()) return;
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      // A dialog runs its own loop, perhaps for a question of a shutdown
+      // under way: it is dismissed, and the shutdown waits for its caller.
+      dialog->close();
+      QTimer::singleShot(100, &services, [&shutdown] { shutdown(); });
+      return;
+    }
+    quib::FrameClose(false);
+  };
+  quib::ui::SignalWatcher signalWatcher(shutdown);
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                   [&shutdown](QSessionManager&) { shutdown(); });
+  QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, shutdown);
+
+  std::vector<std::string> args;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    args.push_back(QFile::encodeName(arguments[i]).toStdString());
+  if (!quib::StartUp(quib::joinArguments(args))) return 1;
+  const int status = app.exec();
+  quib::AfterLoop();
+  return status;
+}

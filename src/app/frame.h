@@ -24,8 +24,8 @@ inline constexpr int Forget = 136, ClearBuffer = 137, SaveBuffer = 138, Logging 
                      Reset = 140, Remember = 141, WindowFont = 142, Beeping = 143, OnTop = 144;
 }  // namespace cmd
 
-// Frame private messages.
-namespace msg {
+// Frame private messages (window messages).
+namespace wm {
 inline constexpr int ChannelDialog = 1029, AddressResults = 1030, FontDialog = 1031,
                      BeginResolve = 1032, LocalHostResolved = 1034, DnsDone = 1035,
                      ServerResolved = 1036, ServerConnected = 1037, ServerSocket = 1038,
@@ -34,7 +34,7 @@ inline constexpr int ChannelDialog = 1029, AddressResults = 1030, FontDialog = 1
                      IdentAccept = 1066, IdentRead = 1067, IdentWrite = 1068,
                      FingerdStart = 1069, FingerdAccept = 1070, FingerdRead = 1071,
                      FingerdWrite = 1072, SocksResolved = 1074, SocksReplied = 1075;
-}  // namespace msg
+}  // namespace wm
 
 // Frame timers.
 namespace timer {
@@ -55,6 +55,9 @@ extern bool FirstMOTD;
 extern bool ShuttingDown;  // frame hidden; the status window may close
 extern int nbeeps;
 extern bool BeepTimer;
+
+// Back to the state before start-up (tests).
+void resetFrame();
 
 // Entry points the platform calls.
 void CommandHandler(int command);
@@ -79,7 +82,12 @@ void ChildRightClick(Hwnd window, bool onNickList);
 void NickListDoubleClick(Hwnd window, const std::string& nick);
 void ListDoubleClick(Hwnd window, const std::string& entry);
 // Enter in the input line: the text it now holds.
-void InputEntered(Hwnd window, const std::string& text);
+void InputEntered(Hwnd window, const std::string& line);
+
+// Greys the menu commands whose subsystems are not built.
+void greyUnbuiltCommands();
+// "&Connect", "&Cancel Connect" or "Dis&connect" by the connection state.
+void updateConnectMenu();
 
 void dobeeps(int count);
 void dowave(const std::string& file);

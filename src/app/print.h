@@ -3,7 +3,9 @@
 // trimming, scrolling, painting and copying a selection. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +16,17 @@
 namespace quib {
 
 // Per-call controls, set just before Print and reset by it.
-extern int mw;  // wrap width in characters, 0 = window width; back to 85 after each call
-extern int tab;  // continuation indent in blanks, at most 25
+extern int mw;    // wrap width in characters, 0 = window width; back to 85 after each call
+extern int tab;   // continuation indent in blanks, at most 25
 extern int beep;  // 1 = beep if the window's beeping is on
 extern int DoHL;  // 1 = check the highlight words
 
 // Printing state.
-extern std::uint64_t lmn;  // logical-line counter; never repeats
-extern bool LWBlank;  // the last status-window line is a separator
-extern std::string SP;  // the separator line
+extern std::uint64_t lmn;             // logical-line counter; never repeats
+extern bool LWBlank;                  // the last status-window line is a separator
+extern std::string SP;                // the separator line
 extern std::vector<std::string> hlt;  // highlight words, lower case
-extern std::array<Rgb, 20> cr;  // the colour table
+extern std::array<Rgb, 20> cr;        // the colour table
 
 // Colour indices.
 enum Colour : int {
@@ -37,17 +39,27 @@ enum Colour : int {
   kBackground = 6,
 };
 
+// Wraps text into the window's buffer; 0 for an empty text or no window.
 int Print(Hwnd window, std::string_view text, int colour);
 int Print(WindowRecord* rec, std::string_view text, int colour);
+// Print, framed by separator lines in the status window.
 int Pp(Hwnd window, std::string_view text, int colour);
 void PrintSP(Hwnd window, int colour);
+// Appends one display line of the current logical line (lmn), stamped with
+// the current mw and tab.
 void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour);
+// Prefixes a non-empty text with the hour and minute: "[9:05] text".
 void timestamp(std::string& text);
-void SetupScroll(WindowRecord* rec, int mode);
+void timestamp(std::string& text, const std::tm& when);
+void SetupScroll(WindowRecord* rec, int mode);  // mode 1 follows new text, 0 keeps the position
 // Scroll commands: one line, a page or to the ends, within 0..scrollMax.
 enum class Scroll { LineUp, LineDown, PageUp, PageDown, Top, Bottom, To };
 void scrollWindow(WindowRecord* rec, Scroll how, int position = 0);
+// Paints the visible lines into area (the window's text area), re-wrapping
+// first those wrapped for another width or font.
 void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area);
+// Wraps the logical line that holds line again for the current text area.
+void rewrap(WindowRecord* rec, LineList::iterator line);
 
 // Settings that feed the printer.
 void setHighlightWords(std::string_view stored);
@@ -60,6 +72,12 @@ void selectionMove(WindowRecord* rec, int x, int y);
 void selectionRelease(WindowRecord* rec, bool shift);
 void clearcp();
 bool selectionActive(const WindowRecord* rec);
+// The selected bytes [from, to) of the display line at index (counted from
+// the head of the buffer), while a selection is made in rec.
+bool selectedSpan(const WindowRecord* rec, std::size_t index, std::size_t size, std::size_t* from,
+                  std::size_t* to);
+// The oldest count lines of rec's buffer were dropped.
+void selectionLinesDropped(const WindowRecord* rec, std::size_t count);
 
 void resetPrinting();
 

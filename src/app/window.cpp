@@ -1,8 +1,11 @@
 #include "app/window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "app/log.h"
+#include "app/windowplace.h"
+#include "config/options.h"
 #include "util/text.h"
 
 namespace quib {
@@ -23,7 +26,9 @@ void WindowRecord::setTopic(std::string_view text) { topic = cutTo(text, kTopicS
 void WindowRecord::setModes(std::string_view text) { modes = cutTo(text, kModesSize - 1); }
 
 WindowRecord* chnew() {
-  szch.push_back(std::make_unique<WindowRecord>());
+  std::unique_ptr<WindowRecord> rec(new (std::nothrow) WindowRecord);
+  if (!rec) return nullptr;
+  szch.push_back(std::move(rec));
   return szch.back().get();
 }
 
@@ -88,12 +93,55 @@ std::string classForName(std::string_view name) {
   return "query";
 }
 
+bool isMessageWindow(const WindowRecord* rec) {
+  return rec->kind == WindowKind::Query && equalsIgnoreCase(rec->name, kMessageWindowName);
+}
+
+bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area) {
+  WindowRecord* r = findhwnd(handle);
+  if (rec) *rec = r;
+  if (!r) return false;
+  const Rect client = ws().clientRect(handle);
+  int bottom = client.height();
+  if (r->kind == WindowKind::Status || r->kind == WindowKind::Channel ||
+      r->kind == WindowKind::Query) {
+    const bool twoLines = opt.mleb && r->kind != WindowKind::Status;
+    bottom -= r->lineHeight * (twoLines ? 2 : 1) + ebX;
+  }
+  int right = ws().showState(handle) == ShowState::Minimized ? r->textWidth : client.width();
+  if (r->kind == WindowKind::Channel) right -= r->nickListWidth;
+  right -= ws().scrollBarWidth();
+  if (area) *area = Rect{0, 0, std::max(right, 0), std::max(bottom, 0)};
+  return true;
+}
+
+void settitle(WindowRecord* rec) {
+  std::string caption = rec->name;
+  if (!rec->modes.empty()) caption += " " + rec->modes;
+  if (!rec->topic.empty()) caption += ": " + rec->topic;
+  if (rec->handle) ws().setCaption(rec->handle, caption);
+}
+
 void legalize(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (i == 0 && (c == '#' || c == '&' || c == '+')) continue;
     if (!isLetter(c) && !isDigit(c)) text[i] = '_';
   }
+}
+
+std::string makefname(const WindowRecord* rec, std::string_view extension) {
+  std::string base;
+  if (rec->kind == WindowKind::Status) base = "status";
+  else if (rec->kind == WindowKind::Channel) base = rec->name;
+  else if (rec->kind == WindowKind::Finger) base = "finger";
+  else if (rec->kind == WindowKind::LinksList) base = "links";
+  else if (isMessageWindow(rec)) base = "messages";
+  else base = std::string(lastWord(rec->name));
+  legalize(base);
+  // Only the old shell's short file names need the cut.
+  if (!Is95 && base.size() > 8) base.resize(8);
+  return base + std::string(extension);
 }
 
 bool safeKey(std::string_view key) {
@@ -113,6 +161,7 @@ void resetWindows() {
   currwin = nullptr;
   chinv.clear();
   mindcc = 0;
+  cascadeCounter = 0;
 }
 
 }  // namespace quib

@@ -45,7 +45,7 @@ struct WindowRecord {
   LineList history;
   int scrollMax = 0;
   int scrollPos = 0;  // equal to scrollMax: the window follows new text
-  int textWidth = 0;  // kept while minimized so text can still be wrapped
+  int textWidth = 0;  // client width, kept while minimized so text can still be wrapped
   int logFile = -1;  // open log file descriptor, -1 when not logging
   WindowKind kind = WindowKind::Unset;
   std::uint8_t iconMark = 0;  // 0 none, 1 text while minimized, 2 highlighted text
@@ -96,9 +96,16 @@ WindowRecord* statusRecord();
 // Kind and class that a window name gets.
 WindowKind kindForName(std::string_view name);
 std::string classForName(std::string_view name);
+bool isMessageWindow(const WindowRecord* rec);
 
+// Creates the record and its window. option: 5 for a DCC chat we offer, 1 for
+// a file server, a send's quiet flag for a send window, otherwise 0. Answers
+// the handle, or 0 after printing the failure in the status window.
 Hwnd MakeNewWindow(std::string_view name, int option);
+// The window is asked to close: answers whether it may (the record is then
+// already freed).
 bool closewindow(Hwnd handle);
+// The record and the text area of a window (left and top 0).
 bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area);
 void settitle(WindowRecord* rec);
 
@@ -109,12 +116,17 @@ std::string makefname(const WindowRecord* rec, std::string_view extension);
 // "=", CR, LF or NUL, or starting with "[" or ";", would corrupt the file.
 bool safeKey(std::string_view key);
 
-// Geometry in [Windows]: left, width, top, height, state.
+// Geometry in [Windows]: left, width, top, height, state (0 normal,
+// 1 minimized, 2 maximized).
 struct Placement {
   int left = 0, width = 0, top = 0, height = 0, state = 0;
 };
+// Answers whether any of the first four numbers is set. "Message Window"
+// reads "wmessage".
 bool getpos(std::string_view key, Placement* out);
-void savepos(Hwnd handle, std::string_view key, bool inFrame);
+// Key: "status", "wmessage", else key, else the window name. The platform
+// answers child rectangles in frame-client coordinates already.
+void savepos(Hwnd handle, std::string_view key);
 void forgetpos(Hwnd handle);
 
 bool getbeep(std::string_view name);
@@ -126,8 +138,13 @@ void setontop(Hwnd handle);
 void ModifySysMenu(WindowRecord* rec);
 bool IsSystemMenu(Hwnd handle, int command);
 
-// Reads the window's [Fonts] entry and applies it.
-void loadWindowFont(WindowRecord* rec);
+// Reads the window's [Fonts] entry into fontName and fontSize.
+void getfont(WindowRecord* rec);
+// Makes the record's font and measures it (charWidth, lineHeight and, for
+// channels, nickListWidth); false keeps the old font.
+bool getfsize(WindowRecord* rec, const std::string& face, int size);
+// The font chooser for a window; the choice is applied and stored.
+void showfonts(Hwnd handle);
 
 // Resets every window global; used at shutdown and by tests.
 void resetWindows();

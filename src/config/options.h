@@ -78,8 +78,8 @@ struct Options {
   int fshow = 1;  // show finger requests
   int ajpf = 0;  // alternative join, part and quit format
   int tod3 = 120;  // file-server idle time-out, seconds (at least 5)
-  int msgs = 20;  // maximum number of DCC sends started by remote definitions that may be offered or running at once (at least 1; sends the user starts are not counted; Part 6.2)
-  int mfs = 10;  // maximum number of file-server sessions started by remote definitions at once (at least 1; sessions the user starts are not counted; Part 6.4)
+  int msgs = 20;  // maximum number of DCC sends started by remote definitions that may be offered or running at once (at least 1; sends the user starts are not counted)
+  int mfs = 10;  // maximum number of file-server sessions started by remote definitions at once (at least 1; sessions the user starts are not counted)
   // options4
   int sbbs = 500;  // scrollback buffer lines, 200..30000
   int ekmw = 0;  // Escape key minimizes the window
@@ -101,7 +101,7 @@ struct Options {
   int insr = 1;  // ignore a sound request while a sound is playing
   int dwse = 0;  // warn when a requested sound does not exist
   int uedit = 0;  // on double-click in the URL list: 0 edit the URL, 1 view it
-  int mil = 0;  // keep the internal address list (Part 3.2)
+  int mil = 0;  // keep the internal address list
   int snaw = 0;  // show notifies in the active window
   int sjpc = 1;  // show joins and parts in channel
   int siaw = 1;  // show invites in the active window

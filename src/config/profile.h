@@ -25,6 +25,14 @@ bool hasSection(std::string_view section, const std::string& file);
 bool writeProfile(std::string_view section, std::string_view key,
                   std::optional<std::string_view> value, const std::string& file);
 bool deleteProfileSection(std::string_view section, const std::string& file);
+// Replaces the whole section (moving it to the end of the file) with these
+// keys and values in one change; keys that cannot be stored are left out.
+// With no keys the section is only deleted.
+struct ProfileKey {
+  std::string key, value;
+};
+bool replaceProfileSection(std::string_view section, const std::vector<ProfileKey>& keys,
+                           const std::string& file);
 // Writes the key only when value is not empty.
 void wpps(std::string_view section, std::string_view key, std::string_view value,
           const std::string& file);

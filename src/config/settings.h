@@ -4,6 +4,7 @@
 // written by the save routines. Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "app/linelist.h"
@@ -12,7 +13,7 @@ namespace quib {
 
 // Folders and files; folders end in "/".
 extern std::string szPATH;  // the program folder
-extern std::string szINI;  // the main settings file
+extern std::string szINI;   // the main settings file
 extern std::string afile, pfile, ufile, vfile, cfile, efile, rfile, szServersFile, szURLFile,
     szFFile, szBrowser;
 extern std::string szGetDir, sendpath, szLBF, szWAVEL;
@@ -21,16 +22,35 @@ extern std::string szGetDir, sendpath, szLBF, szWAVEL;
 extern std::string szUser, szEmail;
 extern std::array<std::string, 2> szNickName;  // nick, alternative nick
 
+// What the command line already set, so loadini keeps it.
+extern bool nickFromCommandLine;  // both nick slots
+extern bool serverFromCommandLine;
+
+// [Local]: the local host and address as last learnt.
+extern std::string szLocalHost;
+extern std::string szsip;  // dotted
+extern std::uint32_t sip;  // host order, 0 while unknown
+
+// [Ident]
+extern bool identserver;
+extern std::string szUID;  // user id, no blanks
+extern std::string szSYSTEM;
+extern int iport;
+
 // [Text]
 struct TextSettings {
   std::string highlight;
   std::string lastreset;
   std::string aptitle;
   std::string commandchar = "/";
-  std::string finger;  // CTCP FINGER reply
-  std::string quit;  // quit message
+  std::string linesep = "-";  // as stored: "none" for no separator, "space" for a blank
+  std::string finger;         // CTCP FINGER reply
+  std::string quit;           // quit message
 };
 extern TextSettings text;
+
+// [FileServer] Warning: warn file-server users before they may act.
+extern bool fswarning;
 
 // [Clicks]: double-click commands.
 struct ClickSettings {
@@ -40,6 +60,34 @@ struct ClickSettings {
   std::string nicklist = "/query $1";
 };
 extern ClickSettings clicks;
+// Their keys in [Clicks], in the order of the members.
+inline constexpr const char* kClickKeys[] = {"status", "query", "channel", "nicklist"};
+
+// [Waves]: wave files of the event sounds whose option is 2.
+struct WaveSettings {
+  std::string query, notice, invite, disconnect, send;
+};
+extern WaveSettings waves;
+
+// The stored lists, one entry per line.
+extern LineList szals;                      // aliases
+extern LineList szmp, szqp, szlp, szbp;     // popups: main, query, nick list, menu bar
+extern LineList szfr;                       // users
+extern LineList szvars;                     // variables
+extern LineList szcoms, szevs, szraw;       // CTCP commands, events, raw handlers
+extern LineList szhost;                     // servers
+extern LineList szurl;                      // caught URLs
+extern LineList szignore, szop, szprotect;  // ignore, auto-op, protect
+extern LineList szjoin;                     // channels folder
+extern LineList szfinger;                   // finger history
+extern LineList szuwho;                     // user central
+extern LineList szperform;                  // commands performed on connect
+extern LineList sznicks;                    // DCC nicks
+extern LineList szcparms;                   // channels-list match history
+extern LineList szddn, szdds;               // drag-and-drop rules without and with Shift
+
+// Set by the editors; the lists are written at shutdown only when set.
+extern bool aliasesChanged, remoteChanged;
 
 // Back to the defaults of a first start (tests).
 void resetSettings();

@@ -1,0 +1,112 @@
+// Server lines through the parser into a joined channel: channel text, and
+// membership and mode changes in channels of different sizes. The cost per
+// membership line must not grow with the channel.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/print.h"
+#include "app/window.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "irc/nicklist.h"
+#include "irc/parser.h"
+#include "support/headless.h"
+
+namespace quib {
+
+namespace {
+
+// A fresh program with a status window and one joined channel.
+class Program {
+ public:
+  Program() {
+    std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
+    home_ = ::mkdtemp(folder.data());
+    platform = &windows_;
+    resetWindows();
+    resetPrinting();
+    resetNickLists();
+    opt = Options{};
+    szPATH = home_.string() + "/";
+    szINI = szPATH + "quib.ini";
+    szNickName[0] = "me";
+    MakeNewWindow(kStatusName, 0);
+    parseline(":me!me@my.host JOIN :#big");
+  }
+  ~Program() {
+    resetWindows();
+    resetNickLists();
+    platform = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+
+  // The channel's names reply, as many nicks to a line as fit.
+  void names(int count) {
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+      if (line.empty()) line = ":irc.test 353 me = #big :";
+      line += fmt::format("{}base{} ", i % 10 == 0 ? "@" : i % 10 == 1 ? "+" : "", i);
+      if (line.size() > 480 || i + 1 == count) {
+        parseline(line);
+        line.clear();
+      }
+    }
+    parseline(":irc.test 366 me #big :End of /NAMES list.");
+  }
+
+  std::size_t nicks() { return channelWindow("#big")->nicks.size(); }
+
+ private:
+  std::filesystem::path home_;
+  test::HeadlessWindows windows_;
+};
+
+void ChannelText(benchmark::State& state) {
+  Program program;
+  constexpr int kLines = 200000;
+  std::vector<std::string> lines;
+  for (int i = 0; i < kLines; ++i)
+    lines.push_back(
+        fmt::format(":nick{}!user@host.example PRIVMSG #big :hello there, line {}", i % 50, i));
+  for (auto _ : state)
+    for (const std::string& line : lines) parseline(line);
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each round joins, ops, renames, deops and voices, and parts one nick, and
+// lets one of the names quit and come back, so the channel keeps its size.
+void MembershipLines(benchmark::State& state) {
+  Program program;
+  const int size = static_cast<int>(state.range(0));
+  program.names(size);
+  constexpr int kRounds = 1430;  // 7 lines a round: about 10,000 lines
+  std::vector<std::string> lines;
+  for (int i = 0; i < kRounds; ++i) {
+    const int base = (i * 7919) % size;
+    lines.push_back(fmt::format(":j{}!u@h JOIN #big", i));
+    lines.push_back(fmt::format(":base0!o@h MODE #big +o j{}", i));
+    lines.push_back(fmt::format(":j{}!u@h NICK :k{}", i, i));
+    lines.push_back(fmt::format(":base0!o@h MODE #big -o+v k{} k{}", i, i));
+    lines.push_back(fmt::format(":k{}!u@h PART #big :bye", i));
+    lines.push_back(fmt::format(":base{}!u@h QUIT :gone", base));
+    lines.push_back(fmt::format(":base{}!u@h JOIN #big", base));
+  }
+  const std::size_t before = program.nicks();
+  for (auto _ : state)
+    for (const std::string& line : lines) parseline(line);
+  if (program.nicks() != before) state.SkipWithError("the channel changed its size");
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+  state.counters["nicks"] = static_cast<double>(before);
+}
+BENCHMARK(MembershipLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace quib

@@ -1,0 +1,95 @@
+// Events of child windows: size, focus, closing, the mouse and the input line.
+#include <string>
+
+#include "app/frame.h"
+#include "app/hooks.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "config/settings.h"
+#include "irc/recentnicks.h"
+#include "util/text.h"
+
+namespace quib {
+
+void ChildResized(Hwnd window) {
+  WindowRecord* rec = findhwnd(window);
+  if (!rec) return;
+  if (ws().showState(window) != ShowState::Minimized) {
+    rec->textWidth = ws().clientRect(window).width();
+    rec->iconMark = 0;
+    ws().setIconMark(window, 0);
+  }
+  SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
+}
+
+// The notify and URL windows clear their new-entry marks here once they exist.
+void ChildActivated(Hwnd window) {
+  if (!findhwnd(window)) return;
+  CActive = window;
+  ws().activate(window);
+}
+
+bool ChildClose(Hwnd window) {
+  if (!closewindow(window)) return false;
+  ws().destroyWindow(window);
+  // Nothing may keep pointing at the window that went.
+  for (Hwnd* h :
+       {&statwin, &listwin, &urlwin, &notifywin, &linkswin, &fingerwin, &CActive, &LActive})
+    if (*h == window) *h = 0;
+  return true;
+}
+
+void ChildDoubleClick(Hwnd window) {
+  const WindowRecord* rec = findhwnd(window);
+  if (!rec) return;
+  switch (rec->kind) {
+    case WindowKind::Status: runCommandLine(window, clicks.status, ""); break;
+    case WindowKind::Channel: runCommandLine(window, clicks.channel, ""); break;
+    case WindowKind::Query:
+      // The Message Window is about whoever wrote last.
+      if (!isMessageWindow(rec))
+        runCommandLine(window, clicks.query, std::string(lastWord(rec->name)));
+      else if (!nickln.empty())
+        runCommandLine(window, clicks.query, nickln.back().text);
+      break;
+    default: break;
+  }
+}
+
+void NickListDoubleClick(Hwnd window, const std::string& nick) {
+  const WindowRecord* rec = findhwnd(window);
+  if (!rec || rec->kind != WindowKind::Channel || nick.empty()) return;
+  const bool marked = nick[0] == '@' || nick[0] == '+';
+  runCommandLine(window, clicks.nicklist, marked ? nick.substr(1) : nick);
+}
+
+void ListDoubleClick(Hwnd window, const std::string& entry) {
+  const WindowRecord* rec = findhwnd(window);
+  if (!rec) return;
+  switch (rec->kind) {
+    case WindowKind::NotifyList: {
+      const std::string nick(entry.substr(0, entry.find(' ')));
+      if (!nick.empty()) runCommandLine(window, clicks.query, nick);
+      break;
+    }
+    case WindowKind::ChannelsList: {
+      // Entries read " name\tusers\ttopic".
+      std::string channel = entry.substr(0, entry.find('\t'));
+      channel.erase(0, channel.find_first_not_of(' '));
+      if (!channel.empty()) runCommandLine(window, "/join " + channel, "");
+      break;
+    }
+    default: break;  // the links and URL lists act with their own windows
+  }
+}
+
+void ChildRightClick(Hwnd window, bool) {
+  // No popup menu is defined until the popup menus are built.
+  if (findhwnd(window)) ws().beep();
+}
+
+void InputEntered(Hwnd window, const std::string& line) {
+  if (findhwnd(window)) processInput(window, line);
+}
+
+}  // namespace quib

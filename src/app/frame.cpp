@@ -1,0 +1,200 @@
+// The frame: menu commands, private messages, timers and the beep train.
+#include "app/frame.h"
+
+#include <utility>
+
+#include "app/hooks.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "config/options.h"
+#include "net/connection.h"
+
+namespace quib {
+
+bool IsServer = false;
+std::string joinstr;
+bool InitializedWS = false;
+long long lastkp = 0;
+long long oltimer = 0;
+bool FirstMOTD = false;
+bool ShuttingDown = false;
+int nbeeps = 0;
+bool BeepTimer = false;
+
+namespace {
+
+// Whether the subsystem behind each menu command is built. Greyed commands
+// can still arrive through their accelerators; they beep.
+constexpr std::pair<int, bool> kMenuCommands[] = {
+    {cmd::Connect, true},       {cmd::Setup, false},        {cmd::Options, false},
+    {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
+    {cmd::Aliases, false},      {cmd::Popups, false},       {cmd::Remote, false},
+    {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
+    {cmd::DccSend, false},      {cmd::DccChat, false},      {cmd::DccOptions, false},
+    {cmd::UrlWindow, false},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
+    {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},
+    {cmd::HelpContents, false}, {cmd::About, true},
+};
+
+bool commandAvailable(int command) {
+  for (const auto& [c, available] : kMenuCommands)
+    if (c == command) return available;
+  return true;  // keys that are not menu items
+}
+
+WindowRecord* activeRecord() { return findhwnd(ws().activeChild()); }
+
+// Text windows scroll their text; the list windows' selection moves with the
+// list windows themselves.
+void scrollActive(Scroll how) {
+  WindowRecord* rec = activeRecord();
+  if (!rec) return;
+  switch (rec->kind) {
+    case WindowKind::ChannelsList:
+    case WindowKind::NotifyList:
+    case WindowKind::UrlList: return;
+    case WindowKind::LinksList:
+      if (opt.linksbox) return;
+      break;
+    default: break;
+  }
+  scrollWindow(rec, how);
+}
+
+void beepTick() {
+  if (nbeeps > 0) {
+    ws().beep();
+    --nbeeps;
+  }
+  if (nbeeps <= 0) {
+    ws().stopTimer(timer::Beep);
+    BeepTimer = false;
+  }
+}
+
+void fontForActive(int, std::intptr_t, std::intptr_t) {
+  if (const WindowRecord* rec = activeRecord()) showfonts(rec->handle);
+}
+
+// Frame messages by number. SOCKS (1074, 1075), DCC (1042, 1056), finger
+// (1058 to 1060, 1069 to 1072), ident (1065 to 1068), the channel dialog
+// (1029), the user-address results (1030) and DNS lookups (1035) join this
+// table with their owners; until then those messages are dropped.
+constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMessages[] = {
+    {wm::FontDialog, fontForActive},
+    {wm::BeginResolve, ConnectionMessage},
+    {wm::LocalHostResolved, ConnectionMessage},
+    {wm::ServerResolved, ConnectionMessage},
+    {wm::ServerConnected, ConnectionMessage},
+    {wm::ServerSocket, ConnectionMessage},
+};
+
+}  // namespace
+
+void resetFrame() {
+  IsServer = false;
+  joinstr.clear();
+  InitializedWS = false;
+  lastkp = oltimer = 0;
+  FirstMOTD = false;
+  ShuttingDown = false;
+  nbeeps = 0;
+  BeepTimer = false;
+}
+
+void greyUnbuiltCommands() {
+  for (const auto& [c, available] : kMenuCommands)
+    if (!available) ws().setMenuEnabled(c, false);
+}
+
+void updateConnectMenu() {
+  ws().setMenuText(cmd::Connect,
+                   Connected ? "Dis&connect" : Connecting ? "&Cancel Connect" : "&Connect");
+}
+
+void CommandHandler(int command) {
+  if (IsSystemMenu(ws().activeChild(), command)) return;
+  if (!commandAvailable(command)) {
+    ws().beep();
+    return;
+  }
+  const Hwnd active = ws().activeChild();
+  switch (command) {
+    case cmd::Connect: ConnectCommand(); break;
+    case cmd::Exit: FrameClose(true); break;
+    case cmd::Font:
+      if (findhwnd(active))
+        showfonts(active);
+      else
+        ws().beep();
+      break;
+    case cmd::Tile: ws().tileWindows(ws().shiftHeld()); break;
+    case cmd::Cascade: ws().cascadeWindows(); break;
+    case cmd::ArrangeIcons: ws().arrangeIcons(); break;
+    case cmd::About: ws().showAbout(); break;
+    case cmd::Paste: pasteIntoInput(); break;
+    case cmd::PageUp: scrollActive(Scroll::PageUp); break;
+    case cmd::PageDown: scrollActive(Scroll::PageDown); break;
+    case cmd::LineUp: scrollActive(Scroll::LineUp); break;
+    case cmd::LineDown: scrollActive(Scroll::LineDown); break;
+    case cmd::Top: scrollActive(Scroll::Top); break;
+    case cmd::Bottom: scrollActive(Scroll::Bottom); break;
+    case cmd::Escape:
+      if (opt.ekmw && findhwnd(active)) ws().show(active, ShowState::Minimized, false);
+      break;
+    case cmd::HistoryUp:
+    case cmd::HistoryDown:
+      if (findhwnd(active))
+        inputHistory(active, command == cmd::HistoryUp);
+      else
+        ws().beep();
+      break;
+    case cmd::TabNick:
+      if (findhwnd(active))
+        nextMessageNick(active);
+      else
+        ws().beep();
+      break;
+    default: break;
+  }
+}
+
+void FrameMessage(int message, std::intptr_t a, std::intptr_t b) {
+  for (const auto& [number, run] : kFrameMessages)
+    if (number == message) run(message, a, b);
+}
+
+void ChildMessage(Hwnd, int message, std::intptr_t, std::intptr_t) {
+  // DCC sockets name their session by socket; no session is open until DCC
+  // is built, so every socket is unknown.
+  for (int dcc : {1039, 1040, 1041, 1044, 1045, 1052, 1053, 1054})
+    if (message == dcc) ws().beep();
+}
+
+void FrameTimer(int id) {
+  switch (id) {
+    case timer::Main: ProcessMainTimer(); break;
+    case timer::Beep: beepTick(); break;
+    case timer::Playback: tickPlayback(); break;
+    case timer::Dde: tickDde(); break;
+    // Each connect timer fires once: DoInitConnect stops both.
+    case timer::FreshConnect: DoInitConnect(1); break;
+    case timer::ConnectRetry: DoInitConnect(0); break;
+    default: break;
+  }
+}
+
+void FrameActivated(bool active) { Active = active ? 1 : 0; }
+
+void dobeeps(int count) {
+  if (BeepTimer || count <= 0) return;
+  nbeeps = count;
+  BeepTimer = true;
+  ws().startTimer(timer::Beep, opt.delay);
+}
+
+void dowave(const std::string& file) {
+  if (!file.empty()) ws().playWave(file);
+}
+
+}  // namespace quib

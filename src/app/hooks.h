@@ -1,0 +1,56 @@
+#pragma once
+// What the windows, start-up, timers and shutdown ask of subsystems that are
+// not built yet. Each hook does nothing, or answers "nothing there", until its
+// owner arrives; the owner then replaces it with the real function and
+// removes it from here.
+
+#include <string>
+#include <string_view>
+
+#include "app/windowservices.h"
+
+namespace quib {
+
+// Typed lines and configured commands. Owner: the command interpreter
+// (parseinput, the input line and its history).
+inline void runCommandLine(Hwnd /*window*/, const std::string& /*command*/,
+                           const std::string& /*params*/) {}
+inline void processInput(Hwnd /*window*/, const std::string& /*line*/) {}
+inline void inputHistory(Hwnd /*window*/, bool /*older*/) {}
+inline void nextMessageNick(Hwnd /*window*/) {}  // Tab: "/msg nick "
+inline void pasteIntoInput() {}
+
+// DCC sessions of a window: each ends the session and answers whether there
+// was one. Owner: DCC chat, file server, get and send.
+inline bool endChatSession(Hwnd /*window*/) { return false; }
+inline bool endFileServer(Hwnd /*window*/) { return false; }
+inline bool endGet(Hwnd /*window*/) { return false; }
+inline bool endSend(Hwnd /*window*/) { return false; }
+// A send offered or sending, or a get receiving or waiting for a resume.
+inline bool dccTransfersRunning() { return false; }
+
+// Owners: the channels list, URL catcher, finger, DDE server, notify list
+// and ignore list.
+inline bool channelListingRunning() { return false; }
+inline void saveUrlList() {}
+inline void stopFingerQuery() {}
+inline void saveDde() {}
+inline void saveNotify() {}
+inline void dropTimedIgnores() {}
+
+// The main timer's work of other owners, once a second: timed ignores (the
+// ignore list), the ident time-out (ident), chantimer (channels list), offers,
+// transfers and file servers (DCC), delayed unbans (the ban command), /timer
+// entries (timers), notify polling (notify list).
+inline void tickIgnores() {}
+inline void tickIdent() {}
+inline void tickChannelsList() {}
+inline void tickDcc() {}
+inline void tickUnbans() {}
+inline void tickTimers() {}
+inline void tickNotify() {}
+// Timers 122 and 123. Owners: perform and play, the DDE server.
+inline void tickPlayback() {}
+inline void tickDde() {}
+
+}  // namespace quib

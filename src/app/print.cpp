@@ -1,0 +1,402 @@
+#include "app/print.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/log.h"
+#include "app/wrap.h"
+#include "config/options.h"
+#include "util/text.h"
+
+namespace quib {
+
+int mw = 85;
+int tab = 0;
+int beep = 0;
+int DoHL = 0;
+
+std::uint64_t lmn = 0;
+bool LWBlank = false;
+std::string SP = "-";
+std::vector<std::string> hlt;
+
+namespace {
+
+constexpr int kDefaultWidth = 85;
+constexpr int kMaxIndent = 25;
+constexpr int kMinBuffer = 200;
+constexpr std::size_t kMaxHighlightWords = 247;
+constexpr std::size_t kSeparatorMax = 30;
+
+// Counts the batched repaints of fast screen update: every fifth is done at once.
+int fupdateCount = 0;
+
+struct Controls {
+  int width = kDefaultWidth;
+  int indent = 0;
+  int beep = 0;
+  bool highlight = false;
+};
+
+// Lines are offered here while URL catching is on. The URL catcher takes this
+// over; until it exists the lines pass by.
+void catchUrls(std::string_view) {}
+
+bool following(const WindowRecord* rec) {
+  return rec->scrollPos == rec->scrollMax;
+}
+
+void setupScroll(WindowRecord* rec, int mode, const Rect& area) {
+  const int visible = rec->lineHeight > 0 ? area.height() / rec->lineHeight : 0;
+  rec->scrollMax = std::max(0, rec->lineCount() - visible);
+  if (mode == 1)
+    rec->scrollPos = rec->scrollMax;
+  else
+    rec->scrollPos = std::clamp(rec->scrollPos, 0, rec->scrollMax);
+  if (rec->handle) ws().setScroll(rec->handle, rec->scrollMax, rec->scrollPos);
+}
+
+LineNode displayLine(const WindowRecord* rec, std::string text, int pixelWidth, int colour,
+                     std::uint64_t lineNo, int wrapWidth, int indent) {
+  LineNode node;
+  node.lineNo = lineNo;
+  node.wrapWidth = wrapWidth;
+  node.indent = indent;
+  node.pixelWidth = pixelWidth;
+  node.charWidthStamp = rec->charWidth;
+  node.value = colour;
+  node.text = std::move(text);
+  return node;
+}
+
+// Appends a display line of the current logical line. A window that follows
+// new text is trimmed to the buffer size; one scrolled back keeps everything
+// until the user returns to the bottom.
+void appendLine(WindowRecord* rec, std::string text, int pixelWidth, int colour, int wrapWidth,
+                int indent) {
+  rec->buffer.push(displayLine(rec, std::move(text), pixelWidth, colour, lmn, wrapWidth, indent));
+  if (!following(rec) || rec->lineCount() <= opt.sbbs) return;
+  opt.sbbs = std::max(opt.sbbs, kMinBuffer);
+  std::size_t dropped = 0;
+  while (rec->lineCount() > opt.sbbs) {
+    rec->buffer.rtopline();
+    ++dropped;
+  }
+  if (dropped) selectionLinesDropped(rec, dropped);
+}
+
+// Print with explicit controls. Separators take no part in highlighting, URL
+// catching, beeps or icon marks: they only frame other lines.
+int printWith(WindowRecord* rec, std::string_view given, int colour, const Controls& c,
+              bool separator) {
+  if (!rec || given.empty()) return 0;
+  // The text may be a line of this very buffer, which trimming could free.
+  const std::string text(given);
+  const Hwnd h = rec->handle;
+  const bool minimized = h && ws().showState(h) == ShowState::Minimized;
+  int beepRequest = c.beep;
+
+  bool highlighted = false;
+  if (!separator && c.highlight && opt.highlight && !hlt.empty()) {
+    const std::string lower = toLower(text);
+    for (const std::string& word : hlt) {
+      if (lower.find(word) == std::string::npos) continue;
+      if (opt.bohw) {
+        ws().beep();
+        beepRequest = 0;
+      }
+      highlighted = true;
+      colour = kNotice;
+      break;
+    }
+  }
+  if (!separator && opt.eurl) catchUrls(text);
+
+  const int indent = std::clamp(c.indent, 0, kMaxIndent);
+  const int width = std::max(c.width, 0);
+  const std::string indentText(static_cast<std::size_t>(indent), ' ');
+  const bool follow = following(rec);
+  ++lmn;
+
+  const Rect area = textArea(rec);
+  const auto pieces = wrapText(rec, text, {width, indent, area.width()});
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::string line = i ? indentText + std::string(pieces[i]) : std::string(pieces[i]);
+    appendLine(rec, std::move(line), area.width(), colour, width, indent);
+    if (!opt.fupdate && follow && h) ws().repaintNow(h);
+    logLine(rec, pieces[i]);
+  }
+  if (opt.fupdate && follow && h) {
+    ws().invalidate(h);
+    fupdateCount = fupdateCount % 5 + 1;
+    if (fupdateCount == 5) ws().repaintNow(h);
+  }
+
+  if (follow) {
+    setupScroll(rec, 1, area);
+  } else {
+    setupScroll(rec, 0, area);
+    // Text arrived while the user reads the scrollback.
+    if (beepRequest) beepRequest = 2;
+  }
+
+  if (!separator && minimized && rec->kind != WindowKind::Transfer && rec->iconMark != 2 &&
+      (rec->iconMark != 1 || highlighted)) {
+    rec->iconMark = highlighted ? 2 : 1;
+    ws().setIconMark(h, rec->iconMark);
+  }
+
+  if (beepRequest && !BeepTimer && rec->createOption == 0) {
+    const bool inBuffer = beepRequest == 2 && opt.bmwb && !minimized;
+    const bool unseen = (CActive != h || !Active) && rec->beeping;
+    if (inBuffer || unseen) ws().beep();
+  }
+
+  if (h && h == statwin) LWBlank = false;
+  return 1;
+}
+
+// Painting and re-wrapping concern the windows whose buffers are wrapped text.
+bool wrapsText(const WindowRecord* rec) {
+  return rec->kind == WindowKind::Status || rec->kind == WindowKind::Channel ||
+         rec->kind == WindowKind::Query;
+}
+
+// Re-wraps the visible lines that were wrapped for another width or font.
+// Each re-wrap can change the number of lines, so the walk starts again from
+// the bottom until every visible line is current.
+void rewrapVisible(WindowRecord* rec, const Rect& area) {
+  if (rec->lineHeight <= 0) return;
+  const bool follow = following(rec);
+  const int rows = (area.height() + rec->lineHeight - 1) / rec->lineHeight;
+  for (;;) {
+    const long bottom = bottomIndex(rec);
+    if (bottom < 0) return;
+    auto it = lineAt(rec, bottom);
+    bool changed = false;
+    for (int row = 0; row < rows; ++row) {
+      if (it->pixelWidth != area.width() || it->charWidthStamp != rec->charWidth) {
+        rewrap(rec, it);
+        changed = true;
+        break;
+      }
+      if (it == rec->buffer.begin()) break;
+      --it;
+    }
+    if (!changed) return;
+    setupScroll(rec, follow ? 1 : 0, area);
+  }
+}
+
+void drawLine(const WindowRecord* rec, Canvas& canvas, const LineNode& line, std::size_t index,
+              int x, int y, bool selecting) {
+  const int colourIndex =
+      line.value >= 0 && line.value < static_cast<int>(cr.size()) ? line.value : 0;
+  const Rgb colour = selecting ? cr[kNormal] : cr[colourIndex];
+  const Rgb background = cr[kBackground];
+  std::size_t from = 0, to = 0;
+  if (!selecting || !selectedSpan(rec, index, line.text.size(), &from, &to)) {
+    canvas.text(x, y, line.text, colour, background, false);
+    return;
+  }
+  const std::string_view text = line.text;
+  const std::string_view before = text.substr(0, from);
+  const std::string_view chosen = text.substr(from, to - from);
+  const std::string_view after = text.substr(to);
+  if (!before.empty()) canvas.text(x, y, before, colour, background, false);
+  x += measureText(rec, before);
+  canvas.text(x, y, chosen, colour, background, true);
+  x += measureText(rec, chosen);
+  if (!after.empty()) canvas.text(x, y, after, colour, background, false);
+}
+
+}  // namespace
+
+int Print(WindowRecord* rec, std::string_view text, int colour) {
+  // The controls belong to this one call, whatever becomes of it.
+  const Controls c{mw, tab, beep, DoHL != 0};
+  mw = kDefaultWidth;
+  tab = 0;
+  beep = 0;
+  DoHL = 0;
+  return printWith(rec, text, colour, c, false);
+}
+
+int Print(Hwnd window, std::string_view text, int colour) {
+  return Print(findhwnd(window), text, colour);
+}
+
+int Pp(Hwnd window, std::string_view text, int colour) {
+  if (window != statwin) return Print(window, text, colour);
+  PrintSP(window, colour);
+  const int printed = Print(window, text, colour);
+  PrintSP(window, colour);
+  return printed;
+}
+
+void PrintSP(Hwnd window, int colour) {
+  WindowRecord* rec = findhwnd(window);
+  if (!rec || SP.empty()) return;
+  const bool status = window == statwin;
+  if (status && LWBlank) return;
+  printWith(rec, SP, colour, Controls{}, true);
+  if (status) LWBlank = true;
+}
+
+void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour) {
+  if (!rec) return;
+  appendLine(rec, std::string(text), pixelWidth, colour, mw, tab);
+}
+
+void timestamp(std::string& text) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  timestamp(text, local);
+}
+
+void timestamp(std::string& text, const std::tm& when) {
+  if (text.empty()) return;
+  text = fmt::sprintf("[%d:%02d] %s", when.tm_hour, when.tm_min, text);
+}
+
+void SetupScroll(WindowRecord* rec, int mode) {
+  if (rec) setupScroll(rec, mode, textArea(rec));
+}
+
+void scrollWindow(WindowRecord* rec, Scroll how, int position) {
+  if (!rec) return;
+  const Rect area = textArea(rec);
+  const int page = std::max(1, rec->lineHeight > 0 ? area.height() / rec->lineHeight : 1);
+  int pos = rec->scrollPos;
+  switch (how) {
+    case Scroll::LineUp:
+      pos -= 1;
+      break;
+    case Scroll::LineDown:
+      pos += 1;
+      break;
+    case Scroll::PageUp:
+      pos -= page;
+      break;
+    case Scroll::PageDown:
+      pos += page;
+      break;
+    case Scroll::Top:
+      pos = 0;
+      break;
+    case Scroll::Bottom:
+      pos = rec->scrollMax;
+      break;
+    case Scroll::To:
+      pos = position;
+      break;
+  }
+  pos = std::clamp(pos, 0, rec->scrollMax);
+  if (pos == rec->scrollPos) return;
+  rec->scrollPos = pos;
+  if (rec->handle) {
+    ws().setScroll(rec->handle, rec->scrollMax, rec->scrollPos);
+    ws().invalidate(rec->handle);
+  }
+}
+
+void rewrap(WindowRecord* rec, LineList::iterator line) {
+  if (!rec || line == rec->buffer.end()) return;
+  const std::uint64_t lineNo = line->lineNo;
+  auto first = line;
+  while (first != rec->buffer.begin() && std::prev(first)->lineNo == lineNo) --first;
+  const int wrapWidth = first->wrapWidth;
+  const int indent = first->indent;
+  const int colour = first->value;
+  std::string joined;
+  auto it = first;
+  for (bool continuation = false; it != rec->buffer.end() && it->lineNo == lineNo;
+       continuation = true) {
+    std::size_t skip = 0;
+    if (continuation)
+      while (skip < static_cast<std::size_t>(it->indent) && skip < it->text.size() &&
+             it->text[skip] == ' ')
+        ++skip;
+    joined.append(it->text, skip);
+    it = rec->buffer.rline(it);
+  }
+  const Rect area = textArea(rec);
+  const std::string indentText(static_cast<std::size_t>(std::clamp(indent, 0, kMaxIndent)), ' ');
+  LineList chain;
+  const auto pieces = wrapText(rec, joined, {wrapWidth, indent, area.width()});
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    std::string text = i ? indentText + std::string(pieces[i]) : std::string(pieces[i]);
+    chain.push(displayLine(rec, std::move(text), area.width(), colour, lineNo, wrapWidth, indent));
+  }
+  rec->buffer.iline(it, std::move(chain));
+  // The lines under a selection may have moved.
+  if (selectionActive(rec)) clearcp();
+}
+
+void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area) {
+  if (!rec || rec->kind == WindowKind::Transfer) return;  // transfers draw their progress display
+  if (rec->kind == WindowKind::LinksList && opt.linksbox) return;  // its list box shows the links
+  canvas.fill(area, cr[kBackground]);
+  if (rec->lineHeight <= 0) return;
+  if (wrapsText(rec)) rewrapVisible(rec, textArea(rec));
+  const bool selecting = selectionActive(rec);
+  long index = bottomIndex(rec);
+  if (index < 0) return;
+  auto it = lineAt(rec, index);
+  for (int y = area.bottom - rec->lineHeight; y + rec->lineHeight > area.top;
+       y -= rec->lineHeight) {
+    drawLine(rec, canvas, *it, static_cast<std::size_t>(index), area.left + 2, y, selecting);
+    if (it == rec->buffer.begin()) break;
+    --it;
+    --index;
+  }
+}
+
+void setHighlightWords(std::string_view stored) {
+  std::string squeezed;
+  for (const char c : stored) {
+    if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ') continue;
+    squeezed += lowerAscii(c);
+  }
+  hlt.clear();
+  std::size_t start = 0;
+  while (start <= squeezed.size() && hlt.size() < kMaxHighlightWords) {
+    std::size_t comma = squeezed.find(',', start);
+    if (comma == std::string::npos) comma = squeezed.size();
+    std::string word = squeezed.substr(start, comma - start);
+    // An empty or blank word would mark every line.
+    if (word.find_first_not_of(' ') != std::string::npos) hlt.push_back(std::move(word));
+    start = comma + 1;
+  }
+}
+
+void setSeparator(std::string_view stored) {
+  if (equalsIgnoreCase(stored, "none"))
+    SP.clear();
+  else if (equalsIgnoreCase(stored, "space"))
+    SP = " ";
+  else if (stored.empty())
+    SP = "-";
+  else
+    SP = cutTo(stored, kSeparatorMax);
+}
+
+void resetPrinting() {
+  mw = kDefaultWidth;
+  tab = 0;
+  beep = 0;
+  DoHL = 0;
+  lmn = 0;
+  LWBlank = false;
+  SP = "-";
+  hlt.clear();
+  fupdateCount = 0;
+  clearcp();
+  resetFontWidths();
+  if (platform) setcolors();
+}
+
+}  // namespace quib

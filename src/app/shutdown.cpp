@@ -1,0 +1,105 @@
+// The orderly end: confirmations, QUIT, closing every window, saving.
+#include <fmt/printf.h>
+
+#include "app/frame.h"
+#include "app/hooks.h"
+#include "app/window.h"
+#include "config/lists.h"
+#include "config/profile.h"
+#include "config/saveini.h"
+#include "config/serverentry.h"
+#include "config/settings.h"
+#include "net/connection.h"
+
+namespace quib {
+
+namespace {
+
+bool confirmed() {
+  if (!InitializedWS &&
+      ws().askYesNo("Quib Warning!",
+                    "Quib is still trying to initialize Winsock...\rif you quit now this WILL "
+                    "cause problems!\r\r     Are you sure you want to quit?") == Answer::No)
+    return false;
+  if (dccTransfersRunning() &&
+      ws().askYesNo("Quib DCC Warning!",
+                    "There are DCC transfers in progress!\r\r      Are you sure you want to "
+                    "quit?") == Answer::No)
+    return false;
+  return true;
+}
+
+void stopTimers() {
+  if (BeepTimer) ws().stopTimer(timer::Beep);
+  BeepTimer = false;
+  nbeeps = 0;
+  for (int id :
+       {timer::FreshConnect, timer::ConnectRetry, timer::Dde, timer::Playback, timer::Main})
+    ws().stopTimer(id);
+}
+
+// Closes the windows in list order, the status window last. A window that
+// refuses (a running channel listing) goes all the same: its record is freed
+// first, and closing a window without a record always succeeds.
+void closeAllWindows() {
+  while (!szch.empty()) {
+    WindowRecord* rec = szch.size() > 1 && szch.front()->kind == WindowKind::Status
+                            ? std::next(szch.begin())->get()
+                            : szch.front().get();
+    const Hwnd h = rec->handle;
+    if (h && ChildClose(h)) continue;
+    chfree(rec);
+    if (h) ChildClose(h);
+  }
+}
+
+// The frame's normal rectangle, kept while it is minimized or maximized.
+std::string mainGeometry() {
+  const Rect r = ws().frameRect();
+  return fmt::sprintf("%d,%d,%d,%d,%d", r.left, r.width(), r.top, r.height(),
+                      static_cast<int>(ws().frameState()));
+}
+
+void cleanup() {
+  saveini(mainGeometry());
+  saveoptions();
+  savetext();
+  savesetup();
+  savedirs();
+  // Clicks and waves too, so that a first start leaves a complete file.
+  saveclicks();
+  savewaves();
+  saveUrlList();
+  saveDde();
+  saveNotify();
+  dropTimedIgnores();
+  saveprofilelists();
+  if (aliasesChanged) savealiases();
+  if (remoteChanged) saveremote(RemoteList::All);
+}
+
+}  // namespace
+
+bool FrameClose(bool ask) {
+  if (ShuttingDown) return true;  // a close that arrives while the frame goes
+  if (ask && !confirmed()) return false;
+  if (Connected && Sock >= 0)
+    Sendline(fmt::sprintf("QUIT :%s\n", text.quit.empty() ? "Leaving" : text.quit), 0);
+  stopTimers();
+  ws().hideFrame();
+  ShuttingDown = true;
+  {
+    // The windows' geometry and every save land in one rewrite of each file.
+    ProfileBatch batch;
+    closeAllWindows();
+    connectretries = 0;
+    werr("");
+    cleanup();
+  }
+  resetWindows();
+  ws().destroyFrame();
+  ws().quit();
+  return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,98 @@
+// Closing a window: what each kind saves and ends before its record goes.
+#include <fmt/printf.h>
+
+#include "app/frame.h"
+#include "app/hooks.h"
+#include "app/window.h"
+#include "app/windowplace.h"
+#include "config/settings.h"
+#include "irc/membership.h"
+#include "irc/parser.h"
+#include "net/connection.h"
+#include "util/text.h"
+
+namespace quib {
+
+namespace {
+
+// Leaves the channel: the local PART handling runs as if the server had
+// answered, so the channel's state goes at once.
+void partChannel(WindowRecord* rec) {
+  if (Sock < 0 || rec->parted) return;
+  rec->parted = 1;
+  parseline(fmt::sprintf(":%s!%s PART %s", szNickName[wnick], myuserhost, rec->name));
+  Sendline(fmt::sprintf("PART %s\n", rec->name), 0);
+}
+
+void closeQuery(Hwnd handle, const WindowRecord* rec) {
+  if (isMessageWindow(rec)) {
+    savepos(handle, "wmessage");
+  } else if (rec->className == "chat") {
+    if (endChatSession(handle)) savepos(handle, "wchat");
+  } else if (rec->className == "fserv") {
+    if (endFileServer(handle)) savepos(handle, "wserv");
+  } else {
+    savepos(handle, "wquery");
+  }
+}
+
+}  // namespace
+
+bool closewindow(Hwnd handle) {
+  WindowRecord* rec = findhwnd(handle);
+  if (!rec) return true;
+  switch (rec->kind) {
+    case WindowKind::Status:
+      // The status window goes last, once the frame is hidden for shutdown.
+      if (!ShuttingDown) {
+        ws().beep();
+        return false;
+      }
+      statwin = 0;
+      break;
+    case WindowKind::ChannelsList:
+      if (channelListingRunning()) {
+        ws().beep();
+        return false;
+      }
+      savepos(handle, geometryKey(rec));
+      listwin = 0;
+      break;
+    case WindowKind::NotifyList:
+      savepos(handle, geometryKey(rec));
+      notifywin = 0;
+      break;
+    case WindowKind::LinksList:
+      savepos(handle, geometryKey(rec));
+      linkswin = 0;
+      break;
+    case WindowKind::UrlList:
+      savepos(handle, geometryKey(rec));
+      saveUrlList();
+      urlwin = 0;
+      break;
+    case WindowKind::Channel: {
+      partChannel(rec);
+      // The PART handling may already have closed the window.
+      if (!isch(rec)) return true;
+      Placement own;
+      if (!getpos(rec->name, &own)) savepos(handle, geometryKey(rec));
+      break;
+    }
+    case WindowKind::Query: closeQuery(handle, rec); break;
+    case WindowKind::Transfer:
+      if (rec->className == "get" ? endGet(handle) : endSend(handle))
+        savepos(handle, geometryKey(rec));
+      break;
+    case WindowKind::Finger:
+      savepos(handle, geometryKey(rec));
+      stopFingerQuery();
+      fingerwin = 0;
+      break;
+    case WindowKind::Unset: break;
+  }
+  chfree(rec);
+  return true;
+}
+
+}  // namespace quib

@@ -1,0 +1,49 @@
+#pragma once
+// Fitting text into a window's text area: the area's size, character widths
+// and the cutting of a message into display pieces. Print and the re-wrap at
+// paint time both cut through wrapText, so a re-wrapped line breaks exactly as
+// a freshly printed one would.
+
+#include <string_view>
+#include <vector>
+
+#include "app/window.h"
+#include "app/windowservices.h"
+
+namespace quib {
+
+// The window's text area (GetRect); empty while the window has no handle.
+Rect textArea(const WindowRecord* rec);
+
+// Index, counted from the head, of the bottom visible display line: the
+// window shows scrollMax - scrollPos lines above the newest one. Answers -1
+// for an empty buffer.
+long bottomIndex(const WindowRecord* rec);
+// The display line at index, walking from the nearer end of the buffer.
+LineList::iterator lineAt(WindowRecord* rec, long index);
+
+// Pixel width of a text in the window's font, from the per-font tables.
+int measureText(const WindowRecord* rec, std::string_view text);
+
+// Byte offset in text of the character boundary nearest to pixel x (x counted
+// from the start of the text).
+std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x);
+
+// How a message is cut.
+struct WrapRule {
+  int width = 85;     // characters per piece (a piece may hold one more); 0 = the area width
+  int indent = 0;     // blanks in front of continuation pieces
+  int areaWidth = 0;  // pixels
+};
+
+// Cuts text into display pieces, first to last. The pieces are views into
+// text, without the indent that continuation pieces get; a piece never ends
+// inside a UTF-8 sequence.
+std::vector<std::string_view> wrapText(const WindowRecord* rec, std::string_view text,
+                                       const WrapRule& rule);
+
+// The platform may hand out a released font's handle again.
+void forgetFontWidths(FontId font);
+void resetFontWidths();
+
+}  // namespace quib

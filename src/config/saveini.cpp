@@ -1,0 +1,109 @@
+#include "config/saveini.h"
+
+#include <fmt/printf.h>
+
+#include "config/loadini.h"
+#include "config/options.h"
+#include "config/profile.h"
+#include "config/settings.h"
+
+namespace quib {
+
+namespace {
+
+bool replace(std::string_view section, const std::vector<ProfileKey>& keys) {
+  return replaceProfileSection(section, keys, szINI);
+}
+
+std::string storedSeparator(const std::string& linesep) {
+  if (linesep.empty()) return "none";
+  if (linesep.front() == ' ') return "space";
+  return linesep;
+}
+
+}  // namespace
+
+bool saveini(const std::string& mainGeometry) {
+  ProfileBatch batch;
+  bool ok = writeProfile("Windows", "main", mainGeometry, szINI);
+  if (sip != 0)
+    ok = replace("Local", {{"local", szLocalHost},
+                           {"localip", szsip},
+                           {"longip", fmt::sprintf("%lu", static_cast<unsigned long>(sip))}}) &&
+         ok;
+  return ok;
+}
+
+bool saveoptions() {
+  std::vector<ProfileKey> keys;
+  for (const OptionVector& v : optionVectors()) {
+    std::string values;
+    for (const OptionSlot& slot : v.slots) {
+      if (!values.empty()) values.push_back(',');
+      values += fmt::sprintf("%d", slot.member ? opt.*slot.member : 0);
+    }
+    keys.push_back({v.key, values});
+  }
+  return replace("Options", keys);
+}
+
+bool savetext() {
+  ProfileBatch batch;
+  const bool ok = replace("Text", {{"highlight", text.highlight},
+                                   {"lastreset", text.lastreset},
+                                   {"aptitle", text.aptitle},
+                                   {"commandchar", text.commandchar},
+                                   {"linesep", storedSeparator(text.linesep)},
+                                   {"finger", text.finger},
+                                   {"quit", text.quit}});
+  return savefiles() && ok;
+}
+
+bool savefiles() {
+  checkfiles();
+  return replace("Files", {{"servers", szServersFile},
+                           {"aliases", afile},
+                           {"popups", pfile},
+                           {"users", ufile},
+                           {"variables", vfile},
+                           {"commands", cfile},
+                           {"events", efile},
+                           {"raw", rfile},
+                           {"urls", szURLFile},
+                           {"browser", szBrowser},
+                           {"finger", szFFile}});
+}
+
+bool savedirs() {
+  checkdirs();
+  return replace(
+      "Dirs", {{"getdir", szGetDir}, {"senddir", sendpath}, {"logdir", szLBF}, {"waves", szWAVEL}});
+}
+
+bool savewaves() {
+  return replace("Waves", {{"query", waves.query},
+                           {"notice", waves.notice},
+                           {"invite", waves.invite},
+                           {"disconnect", waves.disconnect},
+                           {"send", waves.send}});
+}
+
+bool saveclicks() {
+  return replace("Clicks", {{kClickKeys[0], clicks.status},
+                            {kClickKeys[1], clicks.query},
+                            {kClickKeys[2], clicks.channel},
+                            {kClickKeys[3], clicks.nicklist}});
+}
+
+bool saveident() {
+  return replace("Ident", {{"active", identserver ? "yes" : "no"},
+                           {"userid", szUID},
+                           {"system", szSYSTEM},
+                           {"port", fmt::sprintf("%d", iport)}});
+}
+
+bool savefileserver() {
+  return replace("FileServer", {{"Warning", fswarning ? "On" : "Off"}});
+}
+
+}  // namespace quib

@@ -1,0 +1,31 @@
+#pragma once
+// Which server the connection uses next: a port of the selected entry, and
+// the servers of a group taken in turn on each retry. Main thread only.
+
+#include <string_view>
+
+#include "app/linelist.h"
+
+namespace quib {
+
+// The entries to cycle through on retries, in list order.
+extern LineList szconnect;
+
+// The entry of the server list with this description (ignoring case), or
+// null.
+const LineNode* findserv(std::string_view description);
+
+// Sets Port to a port of the entry with this description, chosen at random
+// when it lists several (avoiding the current one when it can). Without such
+// an entry Port stays.
+void getnextport(std::string_view description);
+
+// Fills szconnect with the entries of the group (ignoring case), in list
+// order; answers whether there were any.
+bool buildconnectlist(std::string_view group);
+
+// Makes the first entry of szconnect the current server and moves it to the
+// end, so that each call takes the next one. Nothing when szconnect is empty.
+void getnextserver();
+
+}  // namespace quib

@@ -1,0 +1,127 @@
+#pragma once
+// What the server-message handlers ask of subsystems that are not built yet.
+// Each hook does nothing, or answers "nothing there", until its owner
+// arrives; the owner then replaces it with the real function and removes it
+// from here.
+
+#include <string>
+#include <string_view>
+
+#include "app/linelist.h"
+#include "irc/messages.h"
+
+namespace quib {
+
+// Remote event definitions: runs the definitions for an event (kind 0 raw,
+// 1 event, 2 CTCP). Answers 1 to carry on with the normal handling, 0 when a
+// definition halted it. Owner: remote definitions and event dispatch.
+inline int performevent(std::string_view /*name*/, int /*kind*/) {
+  return 1;
+}
+
+// Notify list: a watched nick was seen on IRC (online 1) or left it (0).
+// Answers whether the nick is watched. Owner: the notify list.
+inline bool checknotify(int /*online*/, std::string_view /*nick*/) {
+  return false;
+}
+
+// Ignore list: the first entry matching the lower-cased address
+// ("nick!user@host") for the kind ("channel", "private", "notice", "ctcp",
+// "invite"; empty for any). Owner: the ignore list.
+inline const LineNode* doignore(std::string_view /*address*/, std::string_view /*kind*/) {
+  return nullptr;
+}
+
+// Auto-op list: the entry that auto-ops the address in the channel (empty
+// channel: in any). Owner: the auto-op and protect lists.
+inline const LineNode* doopnick(std::string_view /*address*/, std::string_view /*channel*/) {
+  return nullptr;
+}
+
+// Protect list: the entry protecting the nick in the channel (empty channel:
+// in any). Owner: the auto-op and protect lists.
+inline const LineNode* doprotectnick(std::string_view /*nick*/, std::string_view /*channel*/) {
+  return nullptr;
+}
+
+// Channels list: rebuilds the match and hide words from the list criteria
+// when a listing starts. Owner: the channels list.
+inline void parseck() {}
+
+// Links list: shows the collected links as a tree. Owner: the links list.
+inline void printlinks() {}
+
+// Playback: the server refused a target (no such nick or channel, cannot
+// send); playback to it stops. Owner: perform and play.
+inline void checkplay(std::string_view /*name*/) {}
+
+// Perform list: runs the connect-time commands. Owner: perform and play.
+inline void doperform() {}
+
+// CTCP: a request in tk[3] from tk[0]; w is the channel or query window it
+// belongs to, or null. Until the CTCP work routes requests, each is shown
+// as an unknown one. Owner: CTCP handling.
+inline void doctcp(WindowRecord* /*w*/) {
+  unknownctcp();
+}
+
+// User information (/uwho): a WHOIS reply (301, 311 to 319, 401) for the
+// nick being looked up is collected, or ends the lookup; answers true when
+// the reply must not be shown. Owner: user list and levels.
+inline bool uwhoReply(int /*numeric*/) {
+  return false;
+}
+// A CTCP reply from nick while its information dialog is open goes into the
+// dialog's reply box; answers true when it took the text. Owner: user list.
+inline bool uwhoReplyBox(std::string_view /*nick*/, std::string_view /*text*/) {
+  return false;
+}
+
+// Address requests waiting for a WHOIS: stage 1 the user line (311), 2 the
+// other WHOIS lines, 3 its end (318), 4 no such nick (401). Answers true when
+// the reply was theirs and must not be shown. Owner: masks and address
+// requests.
+inline bool checkwhois(int /*stage*/) {
+  return false;
+}
+
+// Notify list: an ISON reply (303) that answers an outstanding poll is
+// handled there (answers true); checkison marks the nicks of any other ISON
+// reply online; sendnotify starts a poll. Owner: the notify list.
+inline bool notifyPollReply() {
+  return false;
+}
+inline void checkison() {}
+inline void sendnotify(int /*report*/) {}
+
+// Channels list window, fed from replies 321 to 323: prepares it for a new
+// listing (InListing 2), takes one 322 entry, closes the listing's file and
+// sets the caption. Owner: the channels list.
+inline void ResetListWindow() {}
+inline void addlistentry() {}
+inline void endlisting() {}
+
+// Tool bar: the channels-list button. Owner: the tool bar.
+inline void SetList(bool /*on*/) {}
+
+// Channel dialog: the ban list it asked for (367 lines, the 368 end). Each
+// answers true while the dialog collects them. Owner: the channel dialog.
+inline bool collectban(std::string_view /*mask*/) {
+  return false;
+}
+inline bool endbanlist() {
+  return false;
+}
+
+// URL catcher: looks for addresses in text (a channel's address, 328).
+// Owner: the URL catcher.
+inline bool ExtractURL(std::string& /*text*/, bool /*first*/) {
+  return false;
+}
+
+// Flood protection: set while queued lines wait for the server's PONG;
+// PongReturned releases them. Owner: flood protection.
+inline int floodpause = 0;
+inline void PongReturned() {}
+
+}  // namespace quib

@@ -1,0 +1,342 @@
+#include "irc/membership.h"
+
+#include <fmt/printf.h>
+
+#include <unordered_set>
+
+#include "app/print.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "irc/addresslist.h"
+#include "irc/delayedops.h"
+#include "irc/hooks.h"
+#include "irc/modes.h"
+#include "irc/nicklist.h"
+#include "irc/parser.h"
+#include "net/connection.h"
+#include "util/text.h"
+
+namespace quib {
+
+std::string myuserhost;
+
+namespace {
+
+// Longest channel name we open a window for, and the longest topic kept.
+constexpr std::size_t kMaxChannelName = 90;
+constexpr std::size_t kMaxTopic = 246;
+
+// Channel windows whose own PART was acted on: the server's echo of it, or a
+// second PART handed over while the window closes, is then ignored.
+std::unordered_set<const WindowRecord*> ownPartHandled;
+
+const std::string& me() {
+  return szNickName[wnick];
+}
+
+// Events are timestamped on request, wrap to the window width and are framed
+// when they go to the status window.
+void show(WindowRecord* rec, std::string line, int colour) {
+  if (!rec) return;
+  if (opt.tse) timestamp(line);
+  mw = 0;
+  Pp(rec->handle, line, colour);
+}
+
+// Offers the event to the remote definitions; false when one halted it.
+bool event(std::string_view name) {
+  return !opt.lfe || performevent(name, 1);
+}
+
+void send(const std::string& line) {
+  Sendline(line, 0);
+}
+
+void closeChannelWindow(WindowRecord* rec) {
+  const Hwnd handle = rec->handle;
+  if (closewindow(handle)) ws().destroyWindow(handle);
+}
+
+WindowRecord* queryWindow(std::string_view name) {
+  WindowRecord* rec = exists(name);
+  return rec && rec->kind == WindowKind::Query ? rec : nullptr;
+}
+
+template <typename Visit>
+void forEachChannel(Visit visit) {
+  for (const auto& rec : szch)
+    if (rec->kind == WindowKind::Channel && rec->handle) visit(rec.get());
+}
+
+bool withAddress() {
+  return opt.sua && userhost.has_value();
+}
+std::string address() {
+  return userhost.value_or("");
+}
+
+// Someone else joined: answers false when we have no window for the channel.
+bool otherJoined(const std::string& who, const std::string& channel, int status) {
+  WindowRecord* rec = channelWindow(channel);
+  if (!rec) return false;
+  user(who, rec, kNickSet, status);
+  if (opt.doop && userhost && user(me(), rec, kNickStatus) == kStatusOp &&
+      doopnick(fmt::sprintf("%s!%s", who, *userhost), channel))
+    pop(opt.raod ? 7 : 0, channel, who);
+  std::string line;
+  if (opt.ajpf && opt.sjpc)
+    line = withAddress() ? fmt::sprintf("*** Joins: %s (%s)", who, address())
+                         : fmt::sprintf("*** Joins: %s", who);
+  else if (opt.ajpf)
+    line = withAddress() ? fmt::sprintf("*** Joins %s: %s (%s)", channel, who, address())
+                         : fmt::sprintf("*** Joins %s: %s", channel, who);
+  else
+    line = withAddress() ? fmt::sprintf("*** %s (%s) has joined %s", who, address(), channel)
+                         : fmt::sprintf("*** %s has joined %s", who, channel);
+  show(opt.sjpc ? rec : statusRecord(), line, kInfo);
+  return true;
+}
+
+// We joined: a new channel window, or the rejoin after a kick. Answers
+// whether the join event is still to run.
+bool weJoined(const std::string& who, const std::string& channel, int status) {
+  if (userhost) myuserhost = *userhost;
+  if (!chanprefix(channel)) {
+    send(fmt::sprintf("PART %s\n", channel));
+    return false;
+  }
+  if (WindowRecord* rec = channelWindow(channel)) {
+    ownPartHandled.erase(rec);
+    if (ws().showState(rec->handle) == ShowState::Minimized)
+      ws().show(rec->handle, ShowState::Normal, true);
+    ws().activate(rec->handle);
+    if (rec->rejoinPending) {
+      rec->rejoinPending = 0;
+      ws().enableInput(rec->handle, true);
+      show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
+      user(who, rec, kNickSet, status);
+      event("ON JOIN");
+      if (status == kStatusOp) fakemode(channel, who);
+    }
+    return false;
+  }
+  if (channel.size() > kMaxChannelName) {
+    send(fmt::sprintf("PART %s\n", channel));
+    return false;
+  }
+  WindowRecord* rec = findhwnd(MakeNewWindow(channel, 0));
+  if (!rec) {
+    show(statusRecord(), "*** ERROR: Unable to open Channel Window", kError);
+    return false;
+  }
+  ownPartHandled.erase(rec);
+  rec->modeQuery = 1;
+  send(fmt::sprintf("MODE %s\n", channel));
+  user(who, rec, kNickSet, status);
+  show(rec, fmt::sprintf("*** Now talking in %s", channel), kInfo);
+  return true;
+}
+
+// Our own PART: from the server (after /part), or handed over by the window
+// while it closes (then already marked parted). Either way it is acted on
+// once; closing the window ourselves marks it parted first, so that closing
+// sends no second PART.
+void ownPart(WindowRecord* rec, const std::string& channel) {
+  if (!ownPartHandled.insert(rec).second) return;
+  const bool closing = rec->parted;
+  rec->parted = 1;
+  event("ON PART");
+  // The channel's nicks leave the address list unless seen elsewhere.
+  adlMayHoldStrays();
+  if (opt.mil) remnick(tk[0], true);
+  if (closing) return;
+  // The event may have closed the window already.
+  if (WindowRecord* still = channelWindow(channel)) closeChannelWindow(still);
+}
+
+}  // namespace
+
+void forgetChannel(const WindowRecord* rec) {
+  dropNickIndex(rec);
+  ownPartHandled.erase(rec);
+  adlMayHoldStrays();
+}
+
+void join() {
+  if (!tk.has(2)) return;
+  const std::string who = tk[0];
+  std::string channel = tk[2];
+  // Some servers append BEL and "o" or "v" to the channel of a JOIN that
+  // carries the joiner's status.
+  int status = kStatusNormal;
+  if (const std::size_t bel = channel.find('\x07'); bel != std::string::npos) {
+    const char mark = bel + 1 < channel.size() ? channel[bel + 1] : 0;
+    status = mark == 'o' ? kStatusOp : mark == 'v' ? kStatusVoice : kStatusNormal;
+    channel.resize(bel);
+    tk.items[2] = channel;
+  }
+  if (channel.empty()) return;
+  checknotify(1, who);
+  checkopln(who);
+  if (opt.mil && userhost) addnick(who, *userhost, false);
+  const bool ours = equalsIgnoreCase(who, me());
+  if (!(ours ? weJoined(who, channel, status) : otherJoined(who, channel, status))) return;
+  event("ON JOIN");
+  if (status == kStatusOp) fakemode(channel, who);
+}
+
+void part() {
+  const std::string who = tk[0];
+  const std::string channel = tk[2];
+  checknotify(1, who);
+  checkopln(who);
+  WindowRecord* rec = channelWindow(channel);
+  if (rec && equalsIgnoreCase(who, me())) {
+    ownPart(rec, channel);
+    return;
+  }
+  if (rec) {
+    std::string line;
+    if (opt.ajpf && opt.sjpc)
+      line = withAddress() ? fmt::sprintf("*** Parts: %s (%s)", who, address())
+                           : fmt::sprintf("*** Parts: %s", who);
+    else if (opt.ajpf)
+      line = withAddress() ? fmt::sprintf("*** Parts %s: %s (%s)", channel, who, address())
+                           : fmt::sprintf("*** Parts %s: %s", channel, who);
+    else
+      line = withAddress() ? fmt::sprintf("*** %s (%s) has left %s", who, address(), channel)
+                           : fmt::sprintf("*** %s has left %s", who, channel);
+    if (const std::string reason = joinTokens(3); !reason.empty()) line += " (" + reason + ")";
+    show(opt.sjpc ? rec : statusRecord(), line, kInfo);
+    user(who, rec, kNickRemove);
+    event("ON PART");
+  }
+  if (opt.mil) remnick(who, true);
+}
+
+void kick() {
+  const std::string kicker = tk[0];
+  const std::string channel = tk[2];
+  const std::string victim = tk[3];
+  const std::string reason = tk[4];
+  WindowRecord* rec = channelWindow(channel);
+  if (!rec || victim.empty()) return;
+  checknotify(1, kicker);
+  checkopln(victim);
+  const bool ours = victim == me();
+  if (ours) {
+    if (opt.rcwk && !equalsIgnoreCase(kicker, me())) {
+      user(victim, rec, kNickRemove);
+      send(fmt::sprintf("JOIN %s\n", channel));
+      show(rec,
+           reason.empty() ? fmt::sprintf("*** You were kicked by %s", kicker)
+                          : fmt::sprintf("*** You were kicked by %s (%s)", kicker, reason),
+           kInfo);
+      show(rec, "*** Attempting to rejoin...", kFeedback);
+      ws().enableInput(rec->handle, false);
+      rec->rejoinPending = 1;
+    } else {
+      rec->parted = 1;
+      adlMayHoldStrays();
+      closeChannelWindow(rec);
+    }
+    show(statusRecord(),
+         reason.empty()
+             ? fmt::sprintf("*** You were kicked from %s by %s", channel, kicker)
+             : fmt::sprintf("*** You were kicked from %s by %s (%s)", channel, kicker, reason),
+         kInfo);
+  } else {
+    if (opt.protect && !equalsIgnoreCase(kicker, me()) &&
+        user(me(), rec, kNickStatus) == kStatusOp && doprotectnick(victim, channel))
+      send(fmt::sprintf("KICK %s %s\n", channel, kicker));
+    show(rec,
+         reason.empty() ? fmt::sprintf("*** %s was kicked by %s", victim, kicker)
+                        : fmt::sprintf("*** %s was kicked by %s (%s)", victim, kicker, reason),
+         kInfo);
+    user(victim, rec, kNickRemove);
+    if (opt.mil && userhost && !equalsIgnoreCase(kicker, victim)) addnick(kicker, *userhost, false);
+  }
+  event("ON KICK");
+  if (opt.mil) remnick(victim, ours);
+}
+
+void kill() {
+  const std::string killer = tk[0];
+  const std::string victim = tk[2];
+  if (victim.empty()) return;
+  checknotify(0, victim);
+  checkopln(victim);
+  if (equalsIgnoreCase(victim, me())) {
+    show(statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, tk[3]), kFeedback);
+  } else {
+    forEachChannel([&](WindowRecord* rec) { user(victim, rec, kNickRemove); });
+    show(statusRecord(), fmt::sprintf("*** %s killed by %s (%s)", victim, killer, tk[3]),
+         kFeedback);
+  }
+  if (opt.mil) remnick(victim, false);
+}
+
+void quit() {
+  const std::string who = tk[0];
+  const std::string message = tk[2];
+  const std::string because = message.empty() ? "" : fmt::sprintf(" (%s)", message);
+  checknotify(0, who);
+  checkopln(who);
+  const std::string line =
+      (opt.ajpf ? fmt::sprintf("*** Quits: %s", who) : fmt::sprintf("*** %s has quit IRC", who)) +
+      because;
+  forEachChannel([&](WindowRecord* rec) {
+    if (opt.sqoc && user(who, rec, kNickStatus)) show(rec, line, kFeedback);
+    user(who, rec, kNickRemove);
+  });
+  const bool carryOn = event("ON QUIT");
+  if (opt.mil) remnick(who, false);
+  if (carryOn)
+    show(statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, address()) + because, kFeedback);
+}
+
+void nick() {
+  const std::string old = tk[0];
+  const std::string renamed = tk[2];
+  if (old.empty() || renamed.empty()) return;
+  checknotify(0, old);
+  checknotify(1, renamed);
+  if (opt.mil) addnick(old, renamed, true);
+  // A query follows the nick unless another query already has the new name.
+  if (WindowRecord* query = queryWindow(old)) {
+    const WindowRecord* taken = queryWindow(renamed);
+    if (!taken || taken == query) {
+      query->setName(renamed);
+      settitle(query);
+    }
+  }
+  forEachChannel([&](WindowRecord* rec) {
+    const int status = user(old, rec, kNickStatus);
+    if (!status) return;
+    show(rec, fmt::sprintf("*** %s is now known as %s", old, renamed), kInfo);
+    user(old, rec, kNickRemove);
+    user(renamed, rec, kNickSet, status);
+  });
+  const bool ours = old == me();
+  if (ours) show(statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);
+  event("ON NICK");
+  if (ours) {
+    szNickName[0] = cutTo(renamed, kMaxListedNick - 1);
+    wnick = 0;
+    showstatusinfo(1);
+  }
+}
+
+void topic() {
+  const std::string channel = tk[2];
+  WindowRecord* rec = channelWindow(channel);
+  if (!rec) return;
+  if (opt.mil && userhost) addnick(tk[0], *userhost, false);
+  const std::string newTopic = tk[3];
+  rec->setTopic(cutTo(newTopic, kMaxTopic));
+  settitle(rec);
+  show(rec, fmt::sprintf("*** %s changes topic to \"%s\"", tk[0], newTopic), kFeedback);
+  event("ON TOPIC");
+}
+
+}  // namespace quib

@@ -1,0 +1,66 @@
+#pragma once
+// The nick list of a channel window: ops first, then voiced nicks, then the
+// rest, each group sorted ignoring case, a newcomer after every equal name.
+// The window's nick list box shows the same order. Channels hold tens of
+// thousands of nicks, so every operation here finds its nick and its place
+// through an index kept beside the window record, never by walking the list.
+// Main thread only.
+
+#include <string>
+#include <string_view>
+
+#include "app/window.h"
+#include "app/windowservices.h"
+
+namespace quib {
+
+// Nick status in a channel (the value of its nick list node).
+inline constexpr int kStatusNormal = 1;
+inline constexpr int kStatusVoice = 2;
+inline constexpr int kStatusOp = 3;
+// A request for normal status that leaves an op alone.
+inline constexpr int kStatusNormalUnlessOp = 4;
+
+// Nicks this long or longer are never listed.
+inline constexpr std::size_t kMaxListedNick = 100;
+
+// Operations of user().
+inline constexpr int kNickRemove = 0;
+inline constexpr int kNickSet = 1;
+inline constexpr int kNickStatus = 2;
+
+// kNickStatus: the nick's status, 0 when absent. kNickRemove: removes it and
+// answers its old status. kNickSet: gives it the status (see nicklist.cpp)
+// and answers the status asked for or the new one.
+int user(std::string_view nick, WindowRecord* rec, int operation, int status = 0);
+
+// Whether the nick is on any channel window.
+bool onchannel(std::string_view nick);
+
+// The channel window of that name, or null.
+WindowRecord* channelWindow(std::string_view name);
+
+// Empties the channel's nick list and its list box (a fresh names reply).
+void clearnicks(WindowRecord* rec);
+
+// Drops what is kept beside the record; called when the window closes.
+void dropNickIndex(const WindowRecord* rec);
+void resetNickLists();
+
+// The platform's nick list box of a channel window, kept in step with the
+// nick list: the same entries at the same indices.
+class NickListView {
+ public:
+  virtual ~NickListView() = default;
+  virtual void insertNick(Hwnd window, int index, const std::string& text) = 0;
+  virtual void removeNick(Hwnd window, int index) = 0;
+  virtual void clearNicks(Hwnd window) = 0;
+};
+
+// The list box in use; null while there is none (nothing is shown).
+extern NickListView* nickListView;
+
+// The list box text of a nick with a status: "@nick", "+nick" or "nick".
+std::string nickDisplay(std::string_view nick, int status);
+
+}  // namespace quib

@@ -1,0 +1,241 @@
+#include "irc/numerics.h"
+
+#include <fmt/format.h>
+#include <fmt/printf.h>
+
+#include <ctime>
+
+#include "app/print.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "irc/hooks.h"
+#include "irc/messages.h"
+#include "irc/numericreply.h"
+#include "irc/parser.h"
+#include "net/connection.h"
+#include "util/text.h"
+
+namespace quib {
+
+int InWhois = 0;
+int InWho = 0;
+int InStats = 0;
+int InInfo = 0;
+int Linking = 0;
+int LWTopic = 0;
+int InListing = 0;
+int away = 0;
+LineList szlinks;
+
+bool rawCarriesOn(int numeric) {
+  return !opt.lfr || remoteEvent(fmt::format("{}", numeric), 0);
+}
+
+void showReply(int numeric, int first) {
+  if (rawCarriesOn(numeric)) printinfo(first);
+}
+
+namespace {
+
+constexpr std::size_t kNickSlot = 100;
+
+// 001: the server accepted us, under the nick it names.
+void welcome(int trailing) {
+  LoggingNick = false;
+  NickError = false;
+  if (!tk[2].empty()) szNickName[wnick] = cutTo(tk[2], kNickSlot - 1);
+  if (!tk[0].empty()) szCHN = tk[0];
+  showstatusinfo(1);
+  BBlank = 1;
+  showReply(1, trailing);
+}
+
+// 221: our user modes, kept for the status caption.
+void userModes() {
+  if (tk.has(3) && equalsIgnoreCase(tk[2], szNickName[wnick])) {
+    szUmode = fmt::sprintf("[%s]", tk[3]);
+    showstatusinfo(1);
+  }
+  BBlank = ABlank = 1;
+  showReply(221, 2);
+}
+
+// 303: an answer to a notify poll belongs to the notify list; any other is
+// shown after the notify list has looked at it.
+void ison(int trailing) {
+  if (notifyPollReply()) return;
+  checkison();
+  BBlank = ABlank = 1;
+  showReply(303, trailing);
+}
+
+// 321 to 323: the channels list window is fed from these.
+void listStart() {
+  ResetListWindow();
+  rawCarriesOn(321);
+}
+
+void listEntry() {
+  if (InListing != 2) ResetListWindow();
+  addlistentry();
+  rawCarriesOn(322);
+}
+
+void listEnd(int trailing) {
+  if (InListing != 2) ResetListWindow();
+  endlisting();
+  InListing = 0;
+  SetList(true);
+  ws().beep();
+  ABlank = 1;
+  printinfo(trailing);
+  // The display is not the raw definitions' to hold back here.
+  rawCarriesOn(323);
+}
+
+bool isTrace(int n) {
+  return (n >= 200 && n <= 206) || n == 208 || n == 261;
+}
+
+bool isStats(int n) {
+  return (n >= 211 && n <= 216) || n == 218 || (n >= 241 && n <= 244) || n == 249;
+}
+
+}  // namespace
+
+void resetReplyGrouping() {
+  InWhois = InWho = InStats = InInfo = 0;
+  Linking = LWTopic = InListing = 0;
+  szlinks.freelines();
+}
+
+void number(int numeric, int trailing) {
+  if (whoisReply(numeric, trailing) || channelReply(numeric, trailing) || logonReply(numeric))
+    return;
+  int first = 3;
+  if (isTrace(numeric)) {
+    mw = 0;
+  } else if (isStats(numeric)) {
+    if (!InStats) BBlank = 1;
+    InStats = 1;
+    mw = 0;
+  } else {
+    switch (numeric) {
+      case 1:
+        welcome(trailing);
+        return;
+      case 4:
+        if (tk.has(4)) serversion = tk[4];
+        break;
+      case 219:
+        InStats = 0;
+        ABlank = 1;
+        first = 4;
+        break;
+      case 221:
+        userModes();
+        return;
+      case 250:
+        BBlank = ABlank = 1;
+        first = trailing;
+        break;
+      case 251:
+      case 256:
+      case 265:
+        BBlank = 1;
+        first = trailing;
+        break;
+      case 255:
+      case 259:
+      case 266:
+        ABlank = 1;
+        first = trailing;
+        break;
+      case 257:
+      case 258:
+      case 412:
+      case 431:
+        first = trailing;
+        break;
+      case 303:
+        ison(trailing);
+        return;
+      case 305:
+      case 306:
+        away = numeric == 306;
+        BBlank = ABlank = 1;
+        first = trailing;
+        break;
+      case 321:
+        listStart();
+        return;
+      case 322:
+        listEntry();
+        return;
+      case 323:
+        listEnd(trailing);
+        return;
+      case 334:
+        if (InListing) {
+          InListing = 0;
+          SetList(true);
+        }
+        break;
+      case 351:
+      case 421:
+      case 443:
+      case 375:
+      case 391:
+        BBlank = ABlank = 1;
+        break;
+      case 369:
+      case 394:
+        ABlank = 1;
+        first = trailing;
+        break;
+      case 371:
+        if (!InInfo) BBlank = 1;
+        InInfo = 1;
+        break;
+      case 374:
+        InInfo = 0;
+        ABlank = 1;
+        break;
+      case 392:
+        BBlank = 1;
+        break;
+      default:
+        break;
+    }
+  }
+  showReply(numeric, first);
+}
+
+std::string convertseconds(std::string_view seconds, unsigned long long clock) {
+  if (clock) return fmt::sprintf("%02llu:%02llu:%02llu", clock / 3600, clock / 60 % 60, clock % 60);
+  const long long value = toNumber(seconds);
+  const unsigned long long total = value > 0 ? static_cast<unsigned long long>(value) : 0;
+  const unsigned long long hours = total / 3600, mins = total / 60 % 60, secs = total % 60;
+  std::string out;
+  if (hours) out += hours == 1 ? std::string("1hr ") : fmt::sprintf("%lluhrs ", hours);
+  if (mins) out += mins == 1 ? std::string("1min ") : fmt::sprintf("%llumins ", mins);
+  out += out.empty() ? fmt::sprintf("%llu second", secs) : fmt::sprintf("%llusec", secs);
+  if (secs != 1) out += 's';
+  return out;
+}
+
+std::optional<std::string> extracttime(std::string_view seconds) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t when = static_cast<std::time_t>(toNumber(seconds));
+  std::tm local{};
+  // A server may send any number; one beyond the calendar gives no time.
+  if (!localtime_r(&when, &local)) return std::nullopt;
+  if (local.tm_wday < 0 || local.tm_wday > 6 || local.tm_mon < 0 || local.tm_mon > 11)
+    return std::nullopt;
+  return fmt::sprintf("%s %s %2d %02d:%02d:%02d", kDays[local.tm_wday], kMonths[local.tm_mon],
+                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+}  // namespace quib

@@ -1,0 +1,250 @@
+// The steps of a connect, from the user's request to the logon lines. Each
+// step after the first runs from the frame message that reports the
+// completion of the one before.
+#include <fmt/printf.h>
+
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "config/options.h"
+#include "config/serverentry.h"
+#include "config/serverlist.h"
+#include "config/settings.h"
+#include "irc/addresslist.h"
+#include "irc/delayedops.h"
+#include "irc/numerics.h"
+#include "net/address.h"
+#include "net/connection.h"
+#include "net/localaddress.h"
+#include "net/netservices.h"
+#include "net/socket.h"
+#include "util/text.h"
+
+namespace quib {
+
+namespace {
+
+bool setupComplete() {
+  return !szUser.empty() && !szEmail.empty() && !szNickName[0].empty() && !szHostName.empty() &&
+         Port != 0;
+}
+
+// A server given as host[:port]; a missing, empty, zero or unreadable port
+// is the default one.
+void takeServerAndPort(std::string_view server) {
+  const std::size_t colon = server.find(':');
+  const std::string_view host = server.substr(0, colon);
+  long long port = colon == std::string_view::npos ? 0 : toNumber(server.substr(colon + 1));
+  if (port <= 0 || port > 65535) port = kDefaultPort;
+  if (host.empty()) return;
+  szHostName = std::string(host);
+  Port = static_cast<int>(port);
+}
+
+// Everything a connection leaves behind is forgotten before the next one.
+void resetSession() {
+  // Whoever starts a connect ends the last one first; one left open would
+  // still deliver its events.
+  closeConnection();
+  szUmode = "[+]";
+  chinv.clear();
+  popln.freelines();
+  freeadl();
+  ResolvingLocal = Connected = NickError = LoggingNick = SentQuit = false;
+  InWho = InWhois = LWTopic = InListing = Linking = 0;
+  szlinks.freelines();
+  Connecting = true;
+  ws().setMenuText(cmd::Connect, "&Cancel Connect");
+  FirstMOTD = true;
+}
+
+void closeChannelWindows() {
+  for (;;) {
+    const auto it = std::find_if(szch.begin(), szch.end(),
+                                 [](const auto& rec) { return rec->kind == WindowKind::Channel; });
+    if (it == szch.end() || !ChildClose((*it)->handle)) return;
+  }
+}
+
+// The local host could not be found: the connect cannot go on.
+void localHostFailed(std::string_view message) {
+  if (Connecting) Pp(statwin, message, kInfo);
+  sip = 0;
+  DoDisconnect();
+}
+
+// The local address is known now: the server comes next.
+void localAddressKnown() {
+  ResolvingLocal = false;
+  enableDccItems(true);
+  if (Connecting) DoResolveHost();
+}
+
+}  // namespace
+
+void DoInitConnect(int fresh) {
+  ws().stopTimer(timer::FreshConnect);
+  ws().stopTimer(timer::ConnectRetry);
+  if (!InitializedWS) {
+    printStatus("*** Still trying to initialize Winsock...", kFeedback);
+    return;
+  }
+  if (!setupComplete()) {
+    ws().setMenuText(cmd::Connect, "&Connect");
+    ws().beep();
+    ws().postCommand(cmd::Setup);
+    return;
+  }
+  resetSession();
+  if (IsServer) {
+    IsServer = false;
+    if (szCHN.empty()) szCHN = szHostName;
+    if (szCHN.find('.') != std::string::npos) {
+      takeServerAndPort(szCHN);
+    } else if (buildconnectlist(szCHN)) {
+      getnextserver();
+    } else {
+      Pp(statwin, "*** No such server group", kFeedback);
+      return;
+    }
+  }
+  wsln.freelines();
+  closeChannelWindows();
+  if (opt.aglh || opt.agip) {
+    sip = 0;
+    szsip.clear();
+  }
+  szCHN = szHostName;
+  std::string message;
+  if (fresh) {
+    connectretries = opt.rtct;
+    connecttimeout = opt.rtod;
+    message = fmt::sprintf("*** Connecting to %s (%d)", szHostName, Port);
+  } else {
+    message =
+        fmt::sprintf("*** Connect retry #%d %s (%d)", opt.rtct - connectretries, szHostName, Port);
+  }
+  printStatus(message, kFeedback);
+  // The loop comes round to the lookups after the message has been shown.
+  ws().postMessage(wm::BeginResolve, 0, 0);
+}
+
+void DoGetLocalHost() {
+  ResolvingLocal = true;
+  enableDccItems(false);
+  const std::string previous = szLocalHost;
+  if (opt.aglh || szLocalHost.empty() || szLocalHost == "unknown")
+    szLocalHost = localHostName().value_or("unknown");
+  if (!opt.agip && sip && szLocalHost == previous) {
+    localAddressKnown();
+    return;
+  }
+  if (opt.ipmethod) {
+    if (const std::uint32_t address = getip()) {
+      setLocalAddress(address);
+      localAddressKnown();
+      return;
+    }
+  }
+  if (szLocalHost == "unknown") {
+    szsip = "unknown";
+    localHostFailed("*** Unable to get local hostname");
+    return;
+  }
+  HTaskHandle = lookupName(szLocalHost, 0, wm::LocalHostResolved);
+  if (!HTaskHandle && !Connected) localHostFailed("*** Unable to resolve local host");
+}
+
+std::uint32_t getip() {
+  // On Linux this answers 127.0.0.1, which peers cannot use; DoLogon puts the
+  // connection's own end in its place.
+  return probeLocalAddress();
+}
+
+void DoLocalHostResolved(LookupHandle handle, std::intptr_t result) {
+  HTaskHandle = 0;
+  const LookupResult* found = lookupResult(handle);
+  if (netError(result) == 0 && found && !found->addresses.empty()) {
+    if (!found->name.empty()) szLocalHost = cutTo(found->name, kHostTextMax);
+    setLocalAddress(found->addresses.front());
+    ResolvingLocal = false;
+    enableDccItems(true);
+    return;
+  }
+  if (Connected) return;
+  localHostFailed("*** Unable to resolve local host");
+}
+
+void DoResolveHost() {
+  const bool hostKnown = !szLocalHost.empty() && szLocalHost != "unknown";
+  Pp(statwin,
+     hostKnown ? fmt::sprintf("Local host: %s (%s)", szLocalHost, szsip)
+               : fmt::sprintf("Local host: (%s)", szsip),
+     kInfo);
+  ippa = dottedToAddress(szCHN);
+  if (ippa) {
+    DoConnect(0, 0);
+    return;
+  }
+  TaskHandle = lookupName(szCHN, 0, wm::ServerResolved);
+  if (!TaskHandle && !Connected) werr("*** Unable to resolve IRC server");
+}
+
+void DoConnect(LookupHandle handle, std::intptr_t result) {
+  // Only the lookup under way may go on with the connect.
+  if (handle != TaskHandle || !Connecting) return;
+  TaskHandle = 0;
+  std::uint32_t address = 0;
+  if (ippa) {
+    address = *ippa;
+  } else {
+    const LookupResult* found = lookupResult(handle);
+    if (netError(result) != 0 || !found || found->addresses.empty()) {
+      if (!Connected) werr("*** Unable to resolve IRC server");
+      return;
+    }
+    address = found->addresses.front();
+  }
+  Sock = netSocket();
+  if (Sock == NoSocket) {
+    Pp(statwin, "*** Unable to create socket", kFeedback);
+    DoDisconnect();
+    return;
+  }
+  ns().selectEvents(Sock, 0, wm::ServerConnected, NetConnect);
+  if (!netConnect(Sock, address, static_cast<std::uint16_t>(Port)) && !Connected)
+    werr("*** Unable to connect to IRC server");
+}
+
+std::string logonUserName(std::string_view email) {
+  const std::size_t at = email.find('@');
+  if (at == std::string_view::npos) return std::string(email);
+  return at == 0 ? std::string("user") : std::string(email.substr(0, at));
+}
+
+void DoLogon(int sock, std::intptr_t result) {
+  if (Connected || !Connecting || sock != Sock || Sock == NoSocket) return;
+  if (netError(result) != 0) {
+    werr("*** Unable to connect to IRC server");
+    return;
+  }
+  ns().selectEvents(Sock, 0, wm::ServerSocket, NetRead | NetWrite | NetClose);
+  // Peers reach us at this end of the connection, whatever the probes said
+  // (on Linux they answer the loopback address); an address the user set
+  // by hand stays.
+  if (opt.agip || sip == 0 || (sip >> 24) == 127)
+    if (const std::uint32_t own = socketLocalAddress(Sock)) setLocalAddress(own);
+  LoggingNick = true;
+  NickError = false;
+  wnick = 0;
+  setStatusCaption(fmt::sprintf("Status: %s", szNickName[0]));
+  if (!szPassword.empty()) Sendline(fmt::sprintf("PASS %s\r\n", szPassword), 0);
+  Sendline(fmt::sprintf("NICK %s\r\n", szNickName[0]), 0);
+  Sendline(fmt::sprintf("USER %s \"%s\" \"%s\" :%s\r\n", logonUserName(szEmail), szLocalHost, szCHN,
+                        szUser),
+           0);
+}
+
+}  // namespace quib

@@ -1,0 +1,28 @@
+#pragma once
+// Assembly of received bytes into server lines. Main thread only.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quib {
+
+// Longest server line kept; a longer one is handed over in pieces this long.
+inline constexpr std::size_t kServerLineMax = 700;
+
+// The line being assembled (LineLen is its size).
+extern std::string LineBuf;
+
+// Where finished lines go: the server-line parser, unless a test listens.
+extern std::function<void(std::string_view line)> lineSink;
+
+// Feeds received bytes into line assembly: carriage returns are dropped, a
+// line feed ends the line, and a line that reaches kServerLineMax bytes is
+// handed over as it is. Empty lines are handed over too.
+void pushchars(const char* bytes, std::size_t count);
+
+// An empty buffer, and lines going to the parser again (tests).
+void resetLineBuffer();
+
+}  // namespace quib

@@ -1,0 +1,46 @@
+// Bytes from the server, and the end of the connection when the server
+// closes it.
+#include <array>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "net/connection.h"
+#include "net/netservices.h"
+#include "net/socket.h"
+
+namespace quib {
+
+namespace {
+
+void disconnectSound() {
+  if (opt.bod == 1) dobeeps(opt.times);
+  if (opt.bod == 2) dowave(waves.disconnect);
+}
+
+}  // namespace
+
+void DoRetrieval(std::intptr_t word) {
+  if (Sock == NoSocket) return;
+  // The first event of the socket, not the finished TCP connect, says the
+  // server is there.
+  if (Connecting) ResetConnectValues();
+  std::array<char, kServerLineMax> bytes;
+  const long got = netRecv(Sock, bytes.data(), bytes.size());
+  if (got > 0) {
+    pushchars(bytes.data(), static_cast<std::size_t>(got));
+    return;
+  }
+  // Nothing to read is no news, unless the socket said it has ended.
+  if (got == NetWouldBlock && netEvent(word) != NetClose) return;
+  if (Connected) printStatus("*** Disconnected", kFeedback);
+  if (!SentQuit) {
+    if (opt.rcod) ws().postCommand(cmd::Connect);
+    disconnectSound();
+  }
+  werr("");
+  SentQuit = false;
+}
+
+}  // namespace quib

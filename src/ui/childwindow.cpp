@@ -1,0 +1,326 @@
+#include "ui/childwindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "ui/convert.h"
+#include "ui/fonts.h"
+#include "ui/textview.h"
+
+namespace quib::ui {
+
+namespace {
+
+constexpr int kInputLimit = 600;  // characters an input line holds
+
+// How a nick list shows a member's status.
+QString nickEntry(const LineNode& node) {
+  const char* prefix = node.value == 3 ? "@" : node.value == 2 ? "+" : "";
+  return decodeBytes(prefix + node.text);
+}
+
+QString withoutStatus(QString entry) {
+  if (entry.startsWith('@') || entry.startsWith('+')) entry.remove(0, 1);
+  return entry;
+}
+
+}  // namespace
+
+int scrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
+    : handle_(handle),
+      className_(spec.className),
+      nickListWidth_(spec.hasNickList ? std::max(0, spec.nickListWidth) : 0),
+      multiLineInput_(spec.hasInput && spec.multiLineInput) {
+  setObjectName(QString::fromStdString(spec.className));
+  QPalette background = palette();
+  background.setColor(QPalette::Window, toQColor(cr[kBackground]));
+  setPalette(background);
+  setAutoFillBackground(true);
+
+  if (!spec.hasListBox) text_ = new TextView(this);
+  if (spec.hasScrollBar) {
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setRange(0, 0);
+    scroll_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(scroll_, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+      if (WindowRecord* rec = findhwnd(handle_)) scrollWindow(rec, Scroll::To, value);
+    });
+  }
+  QWidget* focusTarget = nullptr;
+  if (spec.hasInput) {
+    if (multiLineInput_) {
+      lines_ = new QPlainTextEdit(this);
+      lines_->setPlainText(decodeBytes(spec.inputText));
+      lines_->installEventFilter(this);
+      connect(lines_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString all = lines_->toPlainText();
+        if (all.size() <= kInputLimit) return;
+        const QSignalBlocker quiet(lines_);
+        lines_->setPlainText(all.left(kInputLimit));
+        lines_->moveCursor(QTextCursor::End);
+      });
+      focusTarget = lines_;
+    } else {
+      line_ = new QLineEdit(this);
+      line_->setMaxLength(kInputLimit);
+      line_->setText(decodeBytes(spec.inputText));
+      connect(line_, &QLineEdit::returnPressed, this, [this] {
+        if (handle_) InputEntered(handle_, encodeText(line_->text()));
+      });
+      focusTarget = line_;
+    }
+    focusTarget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(focusTarget, &QWidget::customContextMenuRequested, this,
+            [this] { rightClick(false); });
+  }
+  if (spec.hasNickList) {
+    nicks_ = new QListWidget(this);
+    nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(nicks_, &QWidget::customContextMenuRequested, this,
+            [this] { rightClick(!nicks_->selectedItems().isEmpty()); });
+    connect(nicks_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      if (handle_) NickListDoubleClick(handle_, encodeText(item->text()));
+    });
+  }
+  if (spec.hasListBox) {
+    list_ = new QListWidget(this);
+    list_->setSelectionMode(spec.multiSelect ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+    list_->setSortingEnabled(spec.sortedList);
+    list_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list_, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+      if (handle_) ListDoubleClick(handle_, encodeText(item->text()));
+    });
+    focusTarget = list_;
+  }
+  if (focusTarget) setFocusProxy(focusTarget);
+  setTextFont(defaultTextFont());
+}
+
+void ChildWindow::setContainer(QWidget* container, QMenu* windowMenu) {
+  container_ = container;
+  windowMenu_ = windowMenu;
+}
+
+void ChildWindow::setTextFont(const QFont& font) {
+  lineHeight_ = lineHeightOf(font);
+  // A channel's nick list is as wide as the font makes it.
+  if (const WindowRecord* rec = findhwnd(handle_); rec && nicks_)
+    nickListWidth_ = std::max(0, rec->nickListWidth);
+  for (QWidget* part : std::initializer_list<QWidget*>{text_, line_, lines_, nicks_, list_})
+    if (part) part->setFont(font);
+  layoutControls();
+  if (text_) text_->update();
+}
+
+void ChildWindow::setScroll(int max, int pos) {
+  if (!scroll_) return;
+  const QSignalBlocker quiet(scroll_);
+  scroll_->setRange(0, std::max(0, max));
+  scroll_->setValue(pos);
+  scroll_->setPageStep(std::max(1, (text_ ? text_->height() : height()) / lineHeight_));
+}
+
+void ChildWindow::setIconMark(int mark) {
+  if (!container_) return;
+  if (mark == 0) {
+    container_->setWindowIcon(QIcon());
+    return;
+  }
+  // The workspace colour framed in red for new text, green for highlighted text.
+  QPixmap icon(16, 16);
+  icon.fill(toQColor(cr[11]));
+  QPainter painter(&icon);
+  painter.setPen(QPen(toQColor(cr[mark == 2 ? 13 : 12]), 4));
+  painter.drawRect(2, 2, 12, 12);
+  painter.end();
+  container_->setWindowIcon(QIcon(icon));
+}
+
+void ChildWindow::setWindowMenu(const std::vector<MenuItem>& items) {
+  if (!windowMenu_) return;
+  for (QAction* action : menuActions_) {
+    // A submenu goes with its menu; a plain item by itself.
+    if (QMenu* sub = action->menu())
+      delete sub;
+    else
+      delete action;
+  }
+  menuActions_.clear();
+  menuCommands_.clear();
+  QAction* first = windowMenu_->actions().value(0);
+  const auto before = windowMenu_->actions().size();
+  addMenuItems(windowMenu_, first, items);
+  const QList<QAction*> now = windowMenu_->actions();
+  const qsizetype added = now.size() - before;
+  for (qsizetype i = 0; i < added; ++i) menuActions_.push_back(now[i]);
+}
+
+void ChildWindow::addMenuItems(QMenu* menu, QAction* before,
+                               const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (!item.children.empty()) {
+      auto* sub = new QMenu(decodeBytes(item.text), menu);
+      menu->insertMenu(before, sub);
+      addMenuItems(sub, nullptr, item.children);
+      continue;
+    }
+    auto* action = new QAction(menu);
+    if (item.command == 0) {
+      action->setSeparator(true);
+    } else {
+      action->setText(decodeBytes(item.text));
+      action->setCheckable(item.checked);
+      action->setChecked(item.checked);
+      const int command = item.command;
+      connect(action, &QAction::triggered, this, [this, command] {
+        if (handle_) IsSystemMenu(handle_, command);
+      });
+      menuCommands_[command] = action;
+    }
+    menu->insertAction(before, action);
+  }
+}
+
+void ChildWindow::checkWindowMenu(int command, bool checked) {
+  const auto it = menuCommands_.find(command);
+  if (it == menuCommands_.end()) return;
+  it->second->setCheckable(true);
+  it->second->setChecked(checked);
+}
+
+std::string ChildWindow::inputText() const {
+  if (line_) return encodeText(line_->text());
+  if (lines_) return encodeText(lines_->toPlainText());
+  return {};
+}
+
+void ChildWindow::setInputText(const std::string& text) {
+  if (line_) {
+    line_->setText(decodeBytes(text));
+  } else if (lines_) {
+    lines_->setPlainText(decodeBytes(text));
+    lines_->moveCursor(QTextCursor::End);
+  }
+}
+
+void ChildWindow::enableInput(bool enabled) {
+  if (line_) line_->setEnabled(enabled);
+  if (lines_) lines_->setEnabled(enabled);
+}
+
+void ChildWindow::refreshNickList() {
+  if (!nicks_) return;
+  const WindowRecord* rec = findhwnd(handle_);
+  if (!rec) return;
+  const bool same = std::equal(
+      rec->nicks.begin(), rec->nicks.end(), shownNicks_.begin(), shownNicks_.end(),
+      [](const LineNode& node, const ShownNick& shown) {
+        return node.value == shown.status && node.text == shown.nick;
+      });
+  if (same) return;
+  shownNicks_.clear();
+  QStringList entries;
+  for (const LineNode& node : rec->nicks) {
+    shownNicks_.push_back({node.value, node.text});
+    entries.append(nickEntry(node));
+  }
+  // A nick stays selected when only its status changed.
+  QSet<QString> selected;
+  for (const QListWidgetItem* item : nicks_->selectedItems())
+    selected.insert(withoutStatus(item->text()));
+  const QSignalBlocker quiet(nicks_);
+  nicks_->clear();
+  nicks_->addItems(entries);
+  for (int i = 0; i < nicks_->count(); ++i)
+    if (selected.contains(withoutStatus(nicks_->item(i)->text())))
+      nicks_->item(i)->setSelected(true);
+}
+
+void ChildWindow::repaintText(bool now) {
+  if (!text_) return;
+  if (now && !text_->painting())
+    text_->repaint();
+  else
+    text_->update();
+}
+
+void ChildWindow::scrollByWheel(QWheelEvent* event) {
+  if (scroll_) QCoreApplication::sendEvent(scroll_, event);
+}
+
+void ChildWindow::resizeEvent(QResizeEvent*) {
+  layoutControls();
+  if (handle_) ChildResized(handle_);
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+  if (handle_) {
+    const Hwnd h = handle_;
+    if (!ChildClose(h)) {
+      event->ignore();
+      return;
+    }
+    emit closeAccepted(h);
+  }
+  event->accept();
+}
+
+bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
+  // In a multi-line input line Enter at the end of a line hands the text
+  // over; elsewhere it breaks the line.
+  if (watched == lines_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && lines_->textCursor().atBlockEnd()) {
+      if (handle_) InputEntered(handle_, encodeText(lines_->toPlainText()));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChildWindow::layoutControls() {
+  // The same measures as GetRect: the input line takes one text line (two
+  // when it holds several) plus its border, the nick list and the scroll bar
+  // come off the right edge of the text area.
+  const int w = width();
+  const int h = height();
+  const int inputHeight =
+      (line_ || lines_) ? lineHeight_ * (multiLineInput_ ? 2 : 1) + ebX : 0;
+  const int scrollWidth = scroll_ ? scrollBarExtent() : 0;
+  const int textWidth = std::max(0, w - nickListWidth_ - scrollWidth);
+  const int textHeight = std::max(0, h - inputHeight);
+  if (text_) text_->setGeometry(0, 0, textWidth, textHeight);
+  if (scroll_) scroll_->setGeometry(textWidth, 0, scrollWidth, textHeight);
+  if (nicks_) nicks_->setGeometry(textWidth + scrollWidth, 0, nickListWidth_, textHeight);
+  if (line_) line_->setGeometry(0, textHeight, w, inputHeight);
+  if (lines_) lines_->setGeometry(0, textHeight, w, inputHeight);
+  if (list_) list_->setGeometry(0, 0, w, h);
+}
+
+void ChildWindow::rightClick(bool onNickList) {
+  if (handle_) ChildRightClick(handle_, onNickList);
+}
+
+}  // namespace quib::ui

@@ -1,0 +1,96 @@
+#pragma once
+// The inside of a child window: the text area, its scroll bar, the input
+// line, a channel's nick list or a list window's list box, laid out the way
+// the logic measures them (GetRect). It sits in an MDI subwindow or in a
+// desktop window of its own; either is its container.
+
+#include <QFont>
+#include <QIcon>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/windowservices.h"
+
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QWheelEvent;
+
+namespace quib::ui {
+
+class TextView;
+
+// Width of a vertical scroll bar, the same for the logic's measures and ours.
+int scrollBarExtent();
+
+class ChildWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  ChildWindow(Hwnd handle, const WindowSpec& spec);
+
+  // 0 once the logic has let go of the window; events then stay here.
+  Hwnd handle() const { return handle_; }
+  void detach() { handle_ = 0; }
+
+  // The subwindow or desktop window around this one, and the menu that
+  // holds the window's own items (its system menu).
+  void setContainer(QWidget* container, QMenu* windowMenu);
+  QWidget* container() const { return container_; }
+  const std::string& className() const { return className_; }
+
+  void setTextFont(const QFont& font);
+  void setScroll(int max, int pos);
+  void setIconMark(int mark);
+  void setWindowMenu(const std::vector<MenuItem>& items);
+  void checkWindowMenu(int command, bool checked);
+  std::string inputText() const;
+  void setInputText(const std::string& text);
+  void enableInput(bool enabled);
+  // Shows the channel's nick list as the logic holds it, keeping the
+  // selected nicks selected; cheap when nothing changed.
+  void refreshNickList();
+  void repaintText(bool now);
+  void scrollByWheel(QWheelEvent* event);
+
+ signals:
+  // The logic agreed to close the window; it has freed the record.
+  void closeAccepted(quib::Hwnd handle);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void layoutControls();
+  void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
+  void rightClick(bool onNickList);
+
+  Hwnd handle_;
+  std::string className_;
+  int nickListWidth_ = 0;
+  bool multiLineInput_ = false;
+  int lineHeight_ = 16;
+  QWidget* container_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  TextView* text_ = nullptr;
+  QScrollBar* scroll_ = nullptr;
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
+  QListWidget* nicks_ = nullptr;
+  struct ShownNick {
+    int status;
+    std::string nick;
+  };
+  std::vector<ShownNick> shownNicks_;  // what nicks_ shows, as the logic held it
+  QListWidget* list_ = nullptr;
+  std::vector<QAction*> menuActions_;  // top-level items this window added
+  std::map<int, QAction*> menuCommands_;
+};
+
+}  // namespace quib::ui

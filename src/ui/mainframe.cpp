@@ -1,0 +1,111 @@
+#include "ui/mainframe.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+#include "app/frame.h"
+
+namespace quib::ui {
+
+namespace {
+
+struct MenuEntry {
+  int command;  // 0: a separator
+  const char* text;
+};
+
+struct MenuDef {
+  const char* title;
+  std::initializer_list<MenuEntry> entries;
+};
+
+const MenuDef kMenus[] = {
+    {"&File",
+     {{cmd::Connect, "&Connect"},
+      {cmd::Setup, "S&etup..."},
+      {cmd::Options, "&Options..."},
+      {0, nullptr},
+      {cmd::Exit, "E&xit"}}},
+    {"&Tools",
+     {{cmd::Aliases, "&Aliases..."},
+      {cmd::Popups, "&Popups..."},
+      {cmd::Remote, "&Remote..."},
+      {cmd::Finger, "Fin&ger..."},
+      {cmd::Timer, "T&imer..."},
+      {cmd::Font, "&Font..."}}},
+    {"&DCC", {{cmd::DccSend, "&Send..."}, {cmd::DccChat, "&Chat..."}, {cmd::DccOptions, "&Options..."}}},
+    {"&Window",
+     {{cmd::Tile, "&Tile"},
+      {cmd::Cascade, "&Cascade"},
+      {cmd::ArrangeIcons, "&Arrange Icons"},
+      {cmd::MdiOptions, "&MDI Options..."}}},
+    {"&Help", {{cmd::HelpContents, "&Contents"}, {cmd::About, "&About..."}}},
+};
+
+}  // namespace
+
+QIcon programIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(45, 67, 165));
+  painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+  QFont letter = painter.font();
+  letter.setBold(true);
+  letter.setPixelSize(22);
+  painter.setFont(letter);
+  painter.setPen(Qt::white);
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Q"));
+  painter.end();
+  return QIcon(pixmap);
+}
+
+MainFrame::MainFrame() : mdi_(new QMdiArea(this)) {
+  setObjectName(kAppName);
+  setWindowTitle(kAppName);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(mdi_);
+  buildMenus();
+}
+
+void MainFrame::buildMenus() {
+  for (const MenuDef& def : kMenus) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(def.title));
+    for (const MenuEntry& entry : def.entries) {
+      if (entry.command == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromLatin1(entry.text));
+      const int command = entry.command;
+      connect(action, &QAction::triggered, this, [command] { CommandHandler(command); });
+      actions_[command] = action;
+    }
+  }
+}
+
+QAction* MainFrame::action(int command) const {
+  const auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+  if (detached_ || FrameClose(true))
+    event->accept();
+  else
+    event->ignore();
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange) emit activationChanged();
+}
+
+}  // namespace quib::ui

@@ -1,0 +1,623 @@
+#include "ui/qtwindowservices.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "ui/childwindow.h"
+#include "ui/convert.h"
+#include "ui/desktopwindow.h"
+#include "ui/fonts.h"
+#include "ui/mainframe.h"
+
+namespace quib::ui {
+
+namespace {
+
+// Message texts break their lines with carriage returns.
+QString boxText(const std::string& text) {
+  QString shown = decodeBytes(text);
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return shown;
+}
+
+QString localPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
+
+ShowState stateOf(const QWidget* w) {
+  if (w->isMinimized()) return ShowState::Minimized;
+  if (w->isMaximized()) return ShowState::Maximized;
+  return ShowState::Normal;
+}
+
+void showIn(QWidget* w, ShowState state) {
+  switch (state) {
+    case ShowState::Minimized:
+      w->showMinimized();
+      break;
+    case ShowState::Maximized:
+      w->showMaximized();
+      break;
+    case ShowState::Normal:
+      w->showNormal();
+      break;
+  }
+}
+
+}  // namespace
+
+QtWindowServices::QtWindowServices() : defaultFont_(defaultTextFont()), keys_(*this) {
+  QApplication::setWindowIcon(programIcon());
+  qApp->installEventFilter(&keys_);
+  // The logic changes nick lists without a word to the platform (a names
+  // reply prints nothing into the channel); whenever the loop is about to
+  // wait, the lists catch up.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          &QtWindowServices::refreshNickLists);
+}
+
+QtWindowServices::~QtWindowServices() {
+  qApp->removeEventFilter(&keys_);
+  // Whatever the shutdown left goes now, without telling the logic.
+  for (auto& [handle, window] : windows_) {
+    if (!window) continue;
+    window->detach();
+    if (!qobject_cast<QMdiSubWindow*>(window->container())) delete window->container();
+  }
+  windows_.clear();
+  if (frame_) {
+    frame_->disconnect(this);
+    frame_->mdiArea()->disconnect(this);
+    delete frame_.data();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QMdiArea* QtWindowServices::mdiArea() const { return frame_ ? frame_->mdiArea() : nullptr; }
+
+bool QtWindowServices::ownsWindow(const QWidget* window) const {
+  if (!window) return false;
+  if (window == frame_) return true;
+  return handleOf(window) != 0;
+}
+
+ChildWindow* QtWindowServices::child(Hwnd w) const {
+  const auto it = windows_.find(w);
+  return it == windows_.end() ? nullptr : it->second.data();
+}
+
+QWidget* QtWindowServices::container(Hwnd w) const {
+  ChildWindow* c = child(w);
+  return c ? c->container() : nullptr;
+}
+
+QMdiSubWindow* QtWindowServices::subWindow(Hwnd w) const {
+  return qobject_cast<QMdiSubWindow*>(container(w));
+}
+
+Hwnd QtWindowServices::handleOf(const QWidget* container) const {
+  for (const auto& [handle, window] : windows_)
+    if (window && window->container() == container) return handle;
+  return 0;
+}
+
+void QtWindowServices::noteActivated(Hwnd w) {
+  QMetaObject::invokeMethod(
+      this,
+      [this, w] {
+        // Activation may have moved on since; only the latest counts.
+        if (!child(w) || activeChild() != w) return;
+        clearcp();
+        ChildActivated(w);
+      },
+      Qt::QueuedConnection);
+}
+
+void QtWindowServices::noteFrameActivation() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (frame_) FrameActivated(frame_->isActiveWindow());
+      },
+      Qt::QueuedConnection);
+}
+
+// --- Frame -----------------------------------------------------------------
+
+bool QtWindowServices::createFrame(const Rect& rect, ShowState state) {
+  if (frame_) return true;
+  frame_ = new MainFrame;
+  connect(frame_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (const Hwnd h = handleOf(sub)) noteActivated(h);
+  });
+  connect(frame_, &MainFrame::activationChanged, this, &QtWindowServices::noteFrameActivation);
+  if (rect.width() > 0 && rect.height() > 0) frame_->setGeometry(toQRect(rect));
+  showIn(frame_, state);
+  return true;
+}
+
+Rect QtWindowServices::frameRect() {
+  if (!frame_) return {};
+  return fromQRect(frame_->isMaximized() || frame_->isMinimized() ? frame_->normalGeometry()
+                                                                  : frame_->geometry());
+}
+
+ShowState QtWindowServices::frameState() {
+  return frame_ ? stateOf(frame_) : ShowState::Normal;
+}
+
+void QtWindowServices::hideFrame() {
+  if (frame_) frame_->hide();
+}
+
+void QtWindowServices::destroyFrame() {
+  if (!frame_) return;
+  for (auto& [handle, window] : windows_) {
+    if (!window) continue;
+    window->detach();
+    window->container()->deleteLater();
+  }
+  windows_.clear();
+  frame_->detach();
+  frame_->hide();
+  frame_->deleteLater();
+  frame_ = nullptr;
+}
+
+void QtWindowServices::setFrameCaption(const std::string& caption) {
+  if (frame_) frame_->setWindowTitle(decodeBytes(caption));
+}
+
+Rect QtWindowServices::frameClientRect() {
+  QMdiArea* area = mdiArea();
+  return area ? fromQRect(area->viewport()->rect()) : Rect{};
+}
+
+Rect QtWindowServices::desktopRect() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? fromQRect(screen->availableGeometry()) : Rect{0, 0, 1024, 768};
+}
+
+bool QtWindowServices::frameActive() { return frame_ && frame_->isActiveWindow(); }
+
+void QtWindowServices::setMenuEnabled(int command, bool enabled) {
+  if (QAction* a = frame_ ? frame_->action(command) : nullptr) a->setEnabled(enabled);
+}
+
+void QtWindowServices::setMenuText(int command, const std::string& text) {
+  if (QAction* a = frame_ ? frame_->action(command) : nullptr) a->setText(decodeBytes(text));
+}
+
+void QtWindowServices::setMenuChecked(int command, bool checked) {
+  if (QAction* a = frame_ ? frame_->action(command) : nullptr) {
+    a->setCheckable(true);
+    a->setChecked(checked);
+  }
+}
+
+void QtWindowServices::tileWindows(bool horizontal) {
+  QMdiArea* area = mdiArea();
+  if (!area) return;
+  if (!horizontal) {
+    area->tileSubWindows();
+    return;
+  }
+  // Horizontally: full-width windows one above the other; icons stay put.
+  QList<QMdiSubWindow*> rows;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->isVisible() && !sub->isMinimized()) rows.append(sub);
+  if (rows.isEmpty()) return;
+  const QRect space = area->viewport()->rect();
+  const int height = space.height() / static_cast<int>(rows.size());
+  for (int i = 0; i < rows.size(); ++i) {
+    const bool last = i + 1 == rows.size();
+    rows[i]->showNormal();
+    rows[i]->setGeometry(0, i * height, space.width(),
+                         last ? space.height() - i * height : height);
+  }
+}
+
+void QtWindowServices::cascadeWindows() {
+  if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
+}
+
+void QtWindowServices::arrangeIcons() {
+  QMdiArea* area = mdiArea();
+  if (!area) return;
+  // Minimized windows go below the others and line up along the bottom,
+  // left to right, row above row.
+  const QRect space = area->viewport()->rect();
+  int x = 0;
+  int bottom = space.height();
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    if (!sub->isMinimized() || !sub->isVisible()) continue;
+    const QSize size = sub->size();
+    if (x > 0 && x + size.width() > space.width()) {
+      x = 0;
+      bottom -= size.height();
+    }
+    sub->lower();
+    sub->move(x, bottom - size.height());
+    x += size.width();
+  }
+}
+
+void QtWindowServices::showAbout() {
+  QMessageBox::about(dialogParent(), QStringLiteral("About %1").arg(kAppName),
+                     QString::fromLatin1(kVersion));
+}
+
+int QtWindowServices::captionHeight() {
+  QStyleOptionTitleBar title;
+  title.fontMetrics = QFontMetrics(QApplication::font());
+  title.titleBarFlags = Qt::SubWindow;
+  return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight, &title);
+}
+
+int QtWindowServices::frameBorderHeight() {
+  return QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+
+int QtWindowServices::scrollBarWidth() { return scrollBarExtent(); }
+
+// --- Child windows -----------------------------------------------------------
+
+Hwnd QtWindowServices::createWindow(const WindowSpec& spec) {
+  QMdiArea* area = mdiArea();
+  if (spec.inFrame && !area) return 0;
+  const Hwnd h = nextHandle_++;
+  auto* window = new ChildWindow(h, spec);
+  connect(window, &ChildWindow::closeAccepted, this, &QtWindowServices::destroyWindow);
+  const auto resized = [window] {
+    if (window->handle()) ChildResized(window->handle());
+  };
+  QWidget* outer = nullptr;
+  if (spec.inFrame) {
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The subwindow's own shortcuts (Control+W closes) would bypass the
+    // accelerators; Control+F4 is one of those.
+    for (QAction* a : sub->systemMenu()->actions()) a->setShortcuts({});
+    // Activation changes the state too; only minimizing, maximizing and
+    // restoring change the size the logic sees.
+    connect(sub, &QMdiSubWindow::windowStateChanged, window,
+            [resized](Qt::WindowStates before, Qt::WindowStates after) {
+              if ((before ^ after) & (Qt::WindowMinimized | Qt::WindowMaximized)) resized();
+            });
+    window->setContainer(sub, sub->systemMenu());
+    outer = sub;
+  } else {
+    auto* desk = new DesktopWindow(window);
+    connect(desk, &DesktopWindow::activated, this, [this, window] {
+      if (window->handle()) noteActivated(window->handle());
+    });
+    connect(desk, &DesktopWindow::stateChanged, window, resized);
+    window->setContainer(desk, desk->windowMenu());
+    outer = desk;
+  }
+  windows_[h] = window;
+  outer->setObjectName(QString::fromStdString(spec.className));
+  outer->setWindowTitle(decodeBytes(spec.caption));
+  outer->setMinimumSize(spec.className == "channel" ? QSize(250, 100) : QSize(62, 100));
+  if (spec.inFrame) {
+    // A window without a place of its own gets three quarters of the
+    // workspace where it overlaps the others least.
+    const QSize space = area->viewport()->size();
+    if (!spec.rect) outer->resize(space.width() * 3 / 4, space.height() * 3 / 4);
+    area->addSubWindow(outer);
+  } else if (!spec.rect) {
+    outer->resize(600, 400);
+  }
+  if (spec.rect) outer->setGeometry(toQRect(*spec.rect));
+  showChild(h, spec.show, spec.activate && spec.show != ShowState::Minimized);
+  // The logic measures the inside as soon as the window exists.
+  if (QLayout* layout = outer->layout()) layout->activate();
+  return h;
+}
+
+void QtWindowServices::destroyWindow(Hwnd w) {
+  const auto it = windows_.find(w);
+  if (it == windows_.end()) return;
+  const QPointer<ChildWindow> window = it->second;
+  windows_.erase(it);
+  if (!window) return;
+  // Deleted once the current event is done: this may run inside the
+  // window's own close or input handling.
+  window->detach();
+  window->container()->hide();
+  window->container()->deleteLater();
+}
+
+void QtWindowServices::setCaption(Hwnd w, const std::string& caption) {
+  if (QWidget* c = container(w)) c->setWindowTitle(decodeBytes(caption));
+}
+
+void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
+  QWidget* c = container(w);
+  if (!c) return;
+  c->setAttribute(Qt::WA_ShowWithoutActivating, !activateIt);
+  QMdiArea* area = mdiArea();
+  QMdiSubWindow* sub = subWindow(w);
+  QMdiSubWindow* before = sub && area ? area->currentSubWindow() : nullptr;
+  showIn(c, state);
+  if (activateIt) {
+    activate(w);
+  } else if (before && before != sub && area->currentSubWindow() == sub) {
+    // The workspace activates whatever it shows; the child that was active stays so.
+    area->setActiveSubWindow(before);
+  }
+}
+
+void QtWindowServices::show(Hwnd w, ShowState state, bool activateIt) {
+  showChild(w, state, activateIt);
+}
+
+ShowState QtWindowServices::showState(Hwnd w) {
+  QWidget* c = container(w);
+  return c ? stateOf(c) : ShowState::Normal;
+}
+
+bool QtWindowServices::isVisible(Hwnd w) {
+  QWidget* c = container(w);
+  return c && c->isVisible();
+}
+
+void QtWindowServices::activate(Hwnd w) {
+  ChildWindow* window = child(w);
+  if (!window) return;
+  if (QMdiSubWindow* sub = subWindow(w)) {
+    mdiArea()->setActiveSubWindow(sub);
+  } else {
+    window->container()->raise();
+    window->container()->activateWindow();
+  }
+  window->setFocus();
+}
+
+Hwnd QtWindowServices::activeChild() {
+  if (const Hwnd h = handleOf(QApplication::activeWindow())) return h;
+  QMdiArea* area = mdiArea();
+  return area ? handleOf(area->currentSubWindow()) : 0;
+}
+
+Rect QtWindowServices::windowRect(Hwnd w) {
+  QWidget* c = container(w);
+  return c ? fromQRect(c->geometry()) : Rect{};
+}
+
+Rect QtWindowServices::clientRect(Hwnd w) {
+  ChildWindow* window = child(w);
+  return window ? Rect{0, 0, window->width(), window->height()} : Rect{};
+}
+
+void QtWindowServices::moveWindow(Hwnd w, const Rect& r) {
+  if (QWidget* c = container(w)) c->setGeometry(toQRect(r));
+}
+
+void QtWindowServices::setOnTop(Hwnd w, bool onTop) {
+  // Only desktop windows keep above the others; inside the frame the
+  // workspace decides.
+  auto* desk = qobject_cast<DesktopWindow*>(container(w));
+  if (!desk || desk->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) return;
+  // New window flags hide the window; it comes back as it was.
+  const bool wasVisible = desk->isVisible();
+  const ShowState state = stateOf(desk);
+  desk->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (wasVisible) showIn(desk, state);
+}
+
+void QtWindowServices::setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) {
+  if (ChildWindow* window = child(w)) window->setWindowMenu(items);
+}
+
+void QtWindowServices::checkWindowMenu(Hwnd w, int command, bool checked) {
+  if (ChildWindow* window = child(w)) window->checkWindowMenu(command, checked);
+}
+
+void QtWindowServices::setScroll(Hwnd w, int max, int pos) {
+  if (ChildWindow* window = child(w)) window->setScroll(max, pos);
+}
+
+void QtWindowServices::invalidate(Hwnd w) {
+  if (ChildWindow* window = child(w)) window->repaintText(false);
+}
+
+void QtWindowServices::repaintNow(Hwnd w) {
+  if (ChildWindow* window = child(w)) window->repaintText(true);
+}
+
+void QtWindowServices::refreshNickLists() {
+  for (const auto& [handle, window] : windows_)
+    if (window) window->refreshNickList();
+}
+
+void QtWindowServices::setIconMark(Hwnd w, int mark) {
+  if (ChildWindow* window = child(w)) window->setIconMark(mark);
+}
+
+std::string QtWindowServices::inputText(Hwnd w) {
+  ChildWindow* window = child(w);
+  return window ? window->inputText() : std::string();
+}
+
+void QtWindowServices::setInputText(Hwnd w, const std::string& text) {
+  if (ChildWindow* window = child(w)) window->setInputText(text);
+}
+
+void QtWindowServices::enableInput(Hwnd w, bool enabled) {
+  if (ChildWindow* window = child(w)) window->enableInput(enabled);
+}
+
+void QtWindowServices::setWindowFont(Hwnd w, FontId id) {
+  if (ChildWindow* window = child(w)) window->setTextFont(font(id));
+}
+
+// --- Fonts -------------------------------------------------------------------
+
+const QFont& QtWindowServices::font(FontId id) const {
+  const auto it = fonts_.find(id);
+  return it == fonts_.end() ? defaultFont_ : it->second;
+}
+
+FontId QtWindowServices::createFont(const std::string& face, int size, int weight) {
+  const FontId id = nextFont_++;
+  fonts_.emplace(id, makeFont(face, size, weight));
+  return id;
+}
+
+void QtWindowServices::releaseFont(FontId id) { fonts_.erase(id); }
+
+FontMetrics QtWindowServices::fontMetrics(FontId id) { return measureFont(font(id)); }
+
+int QtWindowServices::textWidth(FontId id, std::string_view bytes) {
+  // A lone byte of a UTF-8 sequence (the wrapper measures byte by byte)
+  // counts as the Latin-1 character of that code.
+  const bool loneHighByte = bytes.size() == 1 && (bytes[0] & 0x80);
+  const QString text = loneHighByte ? QString(QChar(static_cast<unsigned char>(bytes[0])))
+                                    : decodeBytes(bytes);
+  return QFontMetrics(font(id)).horizontalAdvance(text);
+}
+
+std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(const std::string& face,
+                                                                        int size) {
+  // The size value carries the weight in its hundreds (712: 12 at weight 700).
+  int height = size;
+  int weight = 0;
+  while (height > 100) {
+    height -= 100;
+    weight += 100;
+  }
+  bool chosen = false;
+  const QFont font = QFontDialog::getFont(&chosen, makeFont(face, height, weight),
+                                          dialogParent(), QStringLiteral("Quib Font Select"));
+  if (!chosen) return std::nullopt;
+  const int points = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+  const int hundreds = std::clamp((font.weight() + 50) / 100 * 100, 100, 900);
+  return std::make_pair(encodeText(font.family()), hundreds + std::clamp(points, 1, 99));
+}
+
+// --- Colours -------------------------------------------------------------------
+
+Rgb QtWindowServices::systemTextColour() {
+  return fromQColor(QApplication::palette().color(QPalette::Active, QPalette::Text));
+}
+
+Rgb QtWindowServices::systemWindowColour() {
+  return fromQColor(QApplication::palette().color(QPalette::Active, QPalette::Base));
+}
+
+Rgb QtWindowServices::workspaceColour() {
+  QMdiArea* area = mdiArea();
+  return fromQColor(area ? area->background().color()
+                         : QApplication::palette().color(QPalette::Dark));
+}
+
+int QtWindowServices::colourDepth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->depth() : 24;
+}
+
+// --- Dialogs -------------------------------------------------------------------
+
+QWidget* QtWindowServices::dialogParent() const {
+  return frame_ && frame_->isVisible() ? frame_.data() : nullptr;
+}
+
+Answer QtWindowServices::askYesNo(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, decodeBytes(title), boxText(text),
+                  QMessageBox::Yes | QMessageBox::No, dialogParent());
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtWindowServices::messageBox(const std::string& title, const std::string& text) {
+  QMessageBox box(QMessageBox::Warning, decodeBytes(title), boxText(text), QMessageBox::Ok,
+                  dialogParent());
+  box.exec();
+}
+
+std::optional<std::string> QtWindowServices::saveFileDialog(const std::string& title,
+                                                            const std::string& folder,
+                                                            const std::string& proposed) {
+  QString start = localPath(folder);
+  if (!proposed.empty()) start = QDir(start).filePath(localPath(proposed));
+  const QString path = QFileDialog::getSaveFileName(dialogParent(), decodeBytes(title), start,
+                                                    QStringLiteral("*"));
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
+
+// --- Clipboard, keyboard, sound ------------------------------------------------
+
+void QtWindowServices::setClipboard(const std::string& text) {
+  QGuiApplication::clipboard()->setText(decodeBytes(text));
+}
+
+std::string QtWindowServices::clipboard() {
+  return encodeText(QGuiApplication::clipboard()->text());
+}
+
+bool QtWindowServices::shiftHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+bool QtWindowServices::controlHeld() {
+  return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+}
+
+void QtWindowServices::beep() { QApplication::beep(); }
+
+void QtWindowServices::playWave(const std::string& path) { wave_.play(localPath(path)); }
+
+// --- Timers and posted messages ------------------------------------------------
+
+void QtWindowServices::startTimer(int id, int milliseconds) {
+  QTimer*& timer = timers_[id];
+  if (!timer) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [id] { FrameTimer(id); });
+  }
+  timer->start(std::max(0, milliseconds));
+}
+
+void QtWindowServices::stopTimer(int id) {
+  const auto it = timers_.find(id);
+  if (it != timers_.end()) it->second->stop();
+}
+
+void QtWindowServices::postMessage(int message, std::intptr_t a, std::intptr_t b) {
+  QMetaObject::invokeMethod(
+      this, [message, a, b] { FrameMessage(message, a, b); }, Qt::QueuedConnection);
+}
+
+void QtWindowServices::postCommand(int command) {
+  QMetaObject::invokeMethod(
+      this, [command] { CommandHandler(command); }, Qt::QueuedConnection);
+}
+
+void QtWindowServices::quit() {
+  QMetaObject::invokeMethod(
+      this, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+}  // namespace quib::ui

@@ -1,0 +1,142 @@
+#pragma once
+// The window services of the logic, made of Qt widgets: the frame, child
+// windows behind small integer handles, fonts behind font ids, dialogs,
+// clipboard, keyboard state, sound, frame timers and posted messages.
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+
+#include "app/windowservices.h"
+#include "ui/keyfilter.h"
+#include "ui/sound.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QWidget;
+
+namespace quib::ui {
+
+class ChildWindow;
+class MainFrame;
+
+class QtWindowServices : public QObject, public WindowServices {
+  Q_OBJECT
+
+ public:
+  QtWindowServices();
+  ~QtWindowServices() override;
+
+  // The frame exists and the shutdown has not run yet.
+  bool hasFrame() const { return !frame_.isNull(); }
+  QMdiArea* mdiArea() const;
+  // The frame or one of the child windows that live on the desktop.
+  bool ownsWindow(const QWidget* window) const;
+  // Where the key translator plugs in.
+  KeyFilter& keyFilter() { return keys_; }
+
+  bool createFrame(const Rect& rect, ShowState state) override;
+  Rect frameRect() override;
+  ShowState frameState() override;
+  void hideFrame() override;
+  void destroyFrame() override;
+  void setFrameCaption(const std::string& caption) override;
+  Rect frameClientRect() override;
+  Rect desktopRect() override;
+  bool frameActive() override;
+  void setMenuEnabled(int command, bool enabled) override;
+  void setMenuText(int command, const std::string& text) override;
+  void setMenuChecked(int command, bool checked) override;
+  void tileWindows(bool horizontal) override;
+  void cascadeWindows() override;
+  void arrangeIcons() override;
+  void showAbout() override;
+  int captionHeight() override;
+  int frameBorderHeight() override;
+  int scrollBarWidth() override;
+
+  Hwnd createWindow(const WindowSpec& spec) override;
+  void destroyWindow(Hwnd w) override;
+  void setCaption(Hwnd w, const std::string& caption) override;
+  void show(Hwnd w, ShowState state, bool activate) override;
+  ShowState showState(Hwnd w) override;
+  bool isVisible(Hwnd w) override;
+  void activate(Hwnd w) override;
+  Hwnd activeChild() override;
+  Rect windowRect(Hwnd w) override;
+  Rect clientRect(Hwnd w) override;
+  void moveWindow(Hwnd w, const Rect& r) override;
+  void setOnTop(Hwnd w, bool onTop) override;
+  void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) override;
+  void checkWindowMenu(Hwnd w, int command, bool checked) override;
+  void setScroll(Hwnd w, int max, int pos) override;
+  void invalidate(Hwnd w) override;
+  void repaintNow(Hwnd w) override;
+  void setIconMark(Hwnd w, int mark) override;
+  std::string inputText(Hwnd w) override;
+  void setInputText(Hwnd w, const std::string& text) override;
+  void enableInput(Hwnd w, bool enabled) override;
+  void setWindowFont(Hwnd w, FontId font) override;
+
+  FontId createFont(const std::string& face, int size, int weight) override;
+  void releaseFont(FontId font) override;
+  FontMetrics fontMetrics(FontId font) override;
+  int textWidth(FontId font, std::string_view bytes) override;
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string& face,
+                                                        int size) override;
+
+  Rgb systemTextColour() override;
+  Rgb systemWindowColour() override;
+  Rgb workspaceColour() override;
+  int colourDepth() override;
+
+  Answer askYesNo(const std::string& title, const std::string& text) override;
+  void messageBox(const std::string& title, const std::string& text) override;
+  std::optional<std::string> saveFileDialog(const std::string& title,
+                                            const std::string& folder,
+                                            const std::string& proposed) override;
+
+  void setClipboard(const std::string& text) override;
+  std::string clipboard() override;
+  bool shiftHeld() override;
+  bool controlHeld() override;
+  void beep() override;
+  void playWave(const std::string& path) override;
+
+  void startTimer(int id, int milliseconds) override;
+  void stopTimer(int id) override;
+  void postMessage(int message, std::intptr_t a, std::intptr_t b) override;
+  void postCommand(int command) override;
+  void quit() override;
+
+ private:
+  ChildWindow* child(Hwnd w) const;
+  QWidget* container(Hwnd w) const;
+  QMdiSubWindow* subWindow(Hwnd w) const;
+  Hwnd handleOf(const QWidget* container) const;
+  void showChild(Hwnd w, ShowState state, bool activate);
+  // Tells the logic which child is active, once the current event is done:
+  // activation moves while windows are being made and destroyed, and the
+  // logic should not hear of it in the middle of that, nor of a child that
+  // is no longer the active one by then.
+  void noteActivated(Hwnd w);
+  void noteFrameActivation();
+  void refreshNickLists();
+  const QFont& font(FontId id) const;
+  QWidget* dialogParent() const;
+
+  QPointer<MainFrame> frame_;
+  std::map<Hwnd, QPointer<ChildWindow>> windows_;
+  Hwnd nextHandle_ = 1;
+  std::map<FontId, QFont> fonts_;
+  FontId nextFont_ = 1;
+  QFont defaultFont_;
+  std::map<int, QTimer*> timers_;
+  WavePlayer wave_;
+  KeyFilter keys_;
+};
+
+}  // namespace quib::ui

@@ -1,0 +1,181 @@
+#include "irc/nicklist.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/fixture.h"
+#include "util/text.h"
+
+namespace quib::test {
+
+namespace {
+
+// The list boxes as the platform would hold them.
+class RecordingView : public NickListView {
+ public:
+  std::map<Hwnd, std::vector<std::string>> boxes;
+  int bad = 0;  // calls with an index outside the box
+
+  void insertNick(Hwnd window, int index, const std::string& text) override {
+    auto& box = boxes[window];
+    if (index < 0 || index > static_cast<int>(box.size())) return void(++bad);
+    box.insert(box.begin() + index, text);
+  }
+  void removeNick(Hwnd window, int index) override {
+    auto& box = boxes[window];
+    if (index < 0 || index >= static_cast<int>(box.size())) return void(++bad);
+    box.erase(box.begin() + index);
+  }
+  void clearNicks(Hwnd window) override { boxes[window].clear(); }
+};
+
+class NickListTest : public QuibTest {
+ protected:
+  void SetUp() override {
+    QuibTest::SetUp();
+    resetNickLists();
+    nickListView = &view;
+    makeStatus();
+    channel = findhwnd(MakeNewWindow("#c", 0));
+    ASSERT_NE(channel, nullptr);
+  }
+  void TearDown() override {
+    nickListView = nullptr;
+    resetNickLists();
+    QuibTest::TearDown();
+  }
+
+  // The nick list as the list box should show it.
+  std::vector<std::string> shown() const {
+    std::vector<std::string> out;
+    for (const LineNode& n : channel->nicks) out.push_back(nickDisplay(n.text, n.value));
+    return out;
+  }
+  const std::vector<std::string>& box() { return view.boxes[channel->handle]; }
+
+  RecordingView view;
+  WindowRecord* channel = nullptr;
+};
+
+TEST_F(NickListTest, OrdersOpsThenVoicedThenTheRestIgnoringCase) {
+  user("c", channel, kNickSet, kStatusNormal);
+  user("D", channel, kNickSet, kStatusOp);
+  user("a", channel, kNickSet, kStatusVoice);
+  user("b", channel, kNickSet, kStatusOp);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@b", "@D", "+a", "c"}));
+  EXPECT_EQ(box(), shown());
+
+  // Voicing an op and "normal unless op" on a normal nick change nothing.
+  EXPECT_EQ(user("b", channel, kNickSet, kStatusVoice), kStatusVoice);
+  EXPECT_EQ(user("c", channel, kNickSet, kStatusNormalUnlessOp), kStatusNormal);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@b", "@D", "+a", "c"}));
+  EXPECT_EQ(box(), shown());
+  EXPECT_EQ(view.bad, 0);
+}
+
+TEST_F(NickListTest, StatusChangesMoveTheNickToItsGroup) {
+  user("x", channel, kNickSet, kStatusNormal);
+  user("m", channel, kNickSet, kStatusVoice);
+  EXPECT_EQ(user("m", channel, kNickSet, kStatusOp), kStatusOp);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@m", "x"}));
+  // Losing op leaves a formerly voiced nick normal, not voiced.
+  EXPECT_EQ(user("m", channel, kNickSet, kStatusNormal), kStatusNormal);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"m", "x"}));
+  EXPECT_EQ(user("M", channel, kNickStatus), kStatusNormal);
+  EXPECT_EQ(user("m", channel, kNickRemove), kStatusNormal);
+  EXPECT_EQ(user("m", channel, kNickRemove), 0);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(box(), shown());
+}
+
+TEST_F(NickListTest, NeverListsEmptyOrOverlongNicks) {
+  const std::string longest(kMaxListedNick - 1, 'n');
+  EXPECT_EQ(user(longest, channel, kNickSet, kStatusOp), kStatusOp);
+  EXPECT_EQ(user(longest + "n", channel, kNickSet, kStatusOp), 0);
+  EXPECT_EQ(user(std::string(500, 'z'), channel, kNickSet, kStatusNormal), 0);
+  EXPECT_EQ(user("", channel, kNickSet, kStatusNormal), 0);
+  EXPECT_EQ(user(longest + "n", channel, kNickStatus), 0);
+  EXPECT_EQ(channel->nicks.size(), 1u);
+}
+
+TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
+  WindowRecord* other = findhwnd(MakeNewWindow("#d", 0));
+  ASSERT_NE(other, nullptr);
+  user("bob", other, kNickSet, kStatusNormal);
+  EXPECT_TRUE(onchannel("BOB"));
+  EXPECT_FALSE(onchannel("carol"));
+  clearnicks(other);
+  EXPECT_FALSE(onchannel("bob"));
+  EXPECT_TRUE(view.boxes[other->handle].empty());
+}
+
+// Many random changes against a plain model of the order: the list and the
+// list box must stay equal to it at every step.
+TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
+  struct Entry {
+    std::string nick;
+    int status;
+  };
+  std::vector<Entry> model;
+  auto rank = [](int s) { return s == kStatusOp ? 0 : s == kStatusVoice ? 1 : 2; };
+  auto place = [&](const std::string& nick, int status) {
+    auto it = std::find_if(model.begin(), model.end(), [&](const Entry& e) {
+      const int r = rank(e.status) - rank(status);
+      return r > 0 || (r == 0 && compareIgnoreCase(e.nick, nick) > 0);
+    });
+    model.insert(it, {nick, status});
+  };
+  std::mt19937 random(7);
+  const std::vector<std::string> names = {"alice", "Bob", "carol",   "DAVE",  "eve",   "_x",
+                                          "[y]",   "zed", "Mallory", "oscar", "peggy", "trent"};
+  for (int step = 0; step < 3000; ++step) {
+    std::string nick = names[random() % names.size()];
+    if (random() % 2) nick = toLower(nick);
+    const int operation = static_cast<int>(random() % 3);
+    const int status = 1 + static_cast<int>(random() % 4);
+    auto found = std::find_if(model.begin(), model.end(),
+                              [&](const Entry& e) { return equalsIgnoreCase(e.nick, nick); });
+    const int old = found == model.end() ? 0 : found->status;
+    if (operation == kNickRemove) {
+      EXPECT_EQ(user(nick, channel, kNickRemove), old);
+      if (found != model.end()) model.erase(found);
+    } else if (operation == kNickSet) {
+      user(nick, channel, kNickSet, status);
+      const bool keep = old == status || (old == kStatusOp && (status == 2 || status == 4)) ||
+                        (old == kStatusNormal && status == 4);
+      if (!keep) {
+        if (found != model.end()) model.erase(found);
+        place(nick, status == 4 ? kStatusNormal : status);
+      }
+    } else {
+      EXPECT_EQ(user(nick, channel, kNickStatus), old);
+    }
+    std::vector<std::string> expected;
+    for (const Entry& e : model) expected.push_back(nickDisplay(e.nick, e.status));
+    ASSERT_EQ(shown(), expected) << "step " << step;
+    ASSERT_EQ(box(), expected) << "step " << step;
+  }
+  EXPECT_EQ(view.bad, 0);
+}
+
+// A list filled without user() (a names reply handled elsewhere, or a window
+// record reusing a closed one's memory) is taken as it stands.
+TEST_F(NickListTest, AListChangedBehindItsBackIsIndexedAgain) {
+  user("bob", channel, kNickSet, kStatusNormal);
+  channel->nicks.freelines();
+  channel->nicks.aline("carol", false, kStatusOp);
+  channel->nicks.aline("dave", false, kStatusNormal);
+  EXPECT_EQ(user("bob", channel, kNickStatus), 0);
+  EXPECT_EQ(user("carol", channel, kNickStatus), kStatusOp);
+  user("bea", channel, kNickSet, kStatusVoice);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@carol", "+bea", "dave"}));
+}
+
+}  // namespace
+
+}  // namespace quib::test
