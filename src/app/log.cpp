@@ -1,5 +1,7 @@
 #include "app/log.h"
 
+#include "util/clock.h"
+
 #include <fcntl.h>
 #include <fmt/printf.h>
 #include <unistd.h>
@@ -38,14 +40,7 @@ void forgetLogging(const std::string& key) {
 }  // namespace
 
 std::string calendarTime() {
-  static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return fmt::sprintf("%s %s %2d %02d:%02d:%02d %d\n", days[t.tm_wday % 7], months[t.tm_mon % 12],
-                      t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  return calendarText(std::time(nullptr), true).value_or("") + "\n";
 }
 
 int openlog(std::string_view name, int oldFile, bool append, bool header) {

@@ -4,8 +4,11 @@
 #include <new>
 
 #include "app/log.h"
+#include "app/print.h"
 #include "app/windowplace.h"
+#include "app/wrap.h"
 #include "config/options.h"
+#include "irc/membership.h"
 #include "util/text.h"
 
 namespace quib {
@@ -37,7 +40,12 @@ void chfree(WindowRecord* rec) {
   if (it == szch.end()) return;
   if (rec->logFile >= 0) closelog(rec->logFile);
   rec->logFile = -1;
-  if (rec->font) ws().releaseFont(rec->font);
+  if (selectionActive(rec)) clearcp();
+  if (rec->font) {
+    forgetFontWidths(rec->font);
+    ws().releaseFont(rec->font);
+  }
+  if (rec->kind == WindowKind::Channel) forgetChannel(rec);
   if (currwin == rec) currwin = nullptr;
   szch.erase(it);
 }
@@ -153,6 +161,7 @@ void resetWindows() {
   while (!szch.empty()) {
     WindowRecord* rec = szch.back().get();
     if (rec->logFile >= 0) closelog(rec->logFile);
+    if (rec->kind == WindowKind::Channel) forgetChannel(rec);
     szch.pop_back();
   }
   statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;

@@ -129,6 +129,12 @@ class WindowServices {
   virtual void setInputText(Hwnd w, const std::string& text) = 0;
   virtual void enableInput(Hwnd w, bool enabled) = 0;
   virtual void setWindowFont(Hwnd w, FontId font) = 0;
+  // The window's list box: a channel's nick list or a list window's list.
+  // An index of -1 (or past the end) inserts at the end.
+  virtual void listInsert(Hwnd w, int index, const std::string& text) = 0;
+  virtual void listRemove(Hwnd w, int index) = 0;
+  virtual void listClear(Hwnd w) = 0;
+  virtual std::vector<int> listSelection(Hwnd w) = 0;  // selected indices, ascending
 
   // Fonts and measurement.
   virtual FontId createFont(const std::string& face, int size, int weight) = 0;

@@ -6,11 +6,11 @@
 #include <ext/pb_ds/tree_policy.hpp>
 #include <unordered_map>
 
+#include "app/windowservices.h"
 #include "util/text.h"
 
 namespace quib {
 
-NickListView* nickListView = nullptr;
 
 namespace {
 
@@ -78,7 +78,7 @@ void removeEntry(ChannelIndex& ix, WindowRecord* rec,
   rec->nicks.rline(ordered->second);
   ix.order.erase(ordered);
   ix.places.erase(found);
-  if (nickListView && rec->handle) nickListView->removeNick(rec->handle, index);
+  if (rec->handle) ws().listRemove(rec->handle, index);
 }
 
 void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, int status) {
@@ -91,8 +91,7 @@ void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, int
   const int index = static_cast<int>(ix.order.order_of_key(place));
   ix.order.insert({place, node});
   ix.places.emplace(place.name, std::move(place));
-  if (nickListView && rec->handle)
-    nickListView->insertNick(rec->handle, index, nickDisplay(nick, status));
+  if (rec->handle) ws().listInsert(rec->handle, index, nickDisplay(nick, status));
 }
 
 }  // namespace
@@ -148,7 +147,7 @@ void clearnicks(WindowRecord* rec) {
   if (!rec) return;
   rec->nicks.freelines();
   indexes.erase(rec);
-  if (nickListView && rec->handle) nickListView->clearNicks(rec->handle);
+  if (rec->handle) ws().listClear(rec->handle);
 }
 
 void dropNickIndex(const WindowRecord* rec) {

@@ -47,19 +47,6 @@ void clearnicks(WindowRecord* rec);
 void dropNickIndex(const WindowRecord* rec);
 void resetNickLists();
 
-// The platform's nick list box of a channel window, kept in step with the
-// nick list: the same entries at the same indices.
-class NickListView {
- public:
-  virtual ~NickListView() = default;
-  virtual void insertNick(Hwnd window, int index, const std::string& text) = 0;
-  virtual void removeNick(Hwnd window, int index) = 0;
-  virtual void clearNicks(Hwnd window) = 0;
-};
-
-// The list box in use; null while there is none (nothing is shown).
-extern NickListView* nickListView;
-
 // The list box text of a nick with a status: "@nick", "+nick" or "nick".
 std::string nickDisplay(std::string_view nick, int status);
 

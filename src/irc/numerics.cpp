@@ -13,6 +13,7 @@
 #include "irc/numericreply.h"
 #include "irc/parser.h"
 #include "net/connection.h"
+#include "util/clock.h"
 #include "util/text.h"
 
 namespace quib {
@@ -225,17 +226,7 @@ std::string convertseconds(std::string_view seconds, unsigned long long clock) {
 }
 
 std::optional<std::string> extracttime(std::string_view seconds) {
-  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const std::time_t when = static_cast<std::time_t>(toNumber(seconds));
-  std::tm local{};
-  // A server may send any number; one beyond the calendar gives no time.
-  if (!localtime_r(&when, &local)) return std::nullopt;
-  if (local.tm_wday < 0 || local.tm_wday > 6 || local.tm_mon < 0 || local.tm_mon > 11)
-    return std::nullopt;
-  return fmt::sprintf("%s %s %2d %02d:%02d:%02d", kDays[local.tm_wday], kMonths[local.tm_mon],
-                      local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  return calendarText(static_cast<std::time_t>(toNumber(seconds)), false);
 }
 
 }  // namespace quib

@@ -27,24 +27,14 @@ namespace {
 
 constexpr int kInputLimit = 600;  // characters an input line holds
 
-// How a nick list shows a member's status.
-QString nickEntry(const LineNode& node) {
-  const char* prefix = node.value == 3 ? "@" : node.value == 2 ? "+" : "";
-  return decodeBytes(prefix + node.text);
-}
-
-QString withoutStatus(QString entry) {
-  if (entry.startsWith('@') || entry.startsWith('+')) entry.remove(0, 1);
-  return entry;
-}
-
 }  // namespace
 
-int scrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+int scrollBarExtent() {
+  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
 
 ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
     : handle_(handle),
-      className_(spec.className),
       nickListWidth_(spec.hasNickList ? std::max(0, spec.nickListWidth) : 0),
       multiLineInput_(spec.hasInput && spec.multiLineInput) {
   setObjectName(QString::fromStdString(spec.className));
@@ -88,8 +78,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
       focusTarget = line_;
     }
     focusTarget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(focusTarget, &QWidget::customContextMenuRequested, this,
-            [this] { rightClick(false); });
+    connect(focusTarget, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
   }
   if (spec.hasNickList) {
     nicks_ = new QListWidget(this);
@@ -176,8 +165,7 @@ void ChildWindow::setWindowMenu(const std::vector<MenuItem>& items) {
   for (qsizetype i = 0; i < added; ++i) menuActions_.push_back(now[i]);
 }
 
-void ChildWindow::addMenuItems(QMenu* menu, QAction* before,
-                               const std::vector<MenuItem>& items) {
+void ChildWindow::addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     if (!item.children.empty()) {
       auto* sub = new QMenu(decodeBytes(item.text), menu);
@@ -229,32 +217,31 @@ void ChildWindow::enableInput(bool enabled) {
   if (lines_) lines_->setEnabled(enabled);
 }
 
-void ChildWindow::refreshNickList() {
-  if (!nicks_) return;
-  const WindowRecord* rec = findhwnd(handle_);
-  if (!rec) return;
-  const bool same = std::equal(
-      rec->nicks.begin(), rec->nicks.end(), shownNicks_.begin(), shownNicks_.end(),
-      [](const LineNode& node, const ShownNick& shown) {
-        return node.value == shown.status && node.text == shown.nick;
-      });
-  if (same) return;
-  shownNicks_.clear();
-  QStringList entries;
-  for (const LineNode& node : rec->nicks) {
-    shownNicks_.push_back({node.value, node.text});
-    entries.append(nickEntry(node));
-  }
-  // A nick stays selected when only its status changed.
-  QSet<QString> selected;
-  for (const QListWidgetItem* item : nicks_->selectedItems())
-    selected.insert(withoutStatus(item->text()));
-  const QSignalBlocker quiet(nicks_);
-  nicks_->clear();
-  nicks_->addItems(entries);
-  for (int i = 0; i < nicks_->count(); ++i)
-    if (selected.contains(withoutStatus(nicks_->item(i)->text())))
-      nicks_->item(i)->setSelected(true);
+QListWidget* ChildWindow::listBox() const { return nicks_ ? nicks_ : list_; }
+
+void ChildWindow::listInsert(int index, const std::string& text) {
+  QListWidget* box = listBox();
+  if (!box) return;
+  if (index < 0 || index > box->count()) index = box->count();
+  box->insertItem(index, decodeBytes(text));
+}
+
+void ChildWindow::listRemove(int index) {
+  QListWidget* box = listBox();
+  if (box && index >= 0 && index < box->count()) delete box->takeItem(index);
+}
+
+void ChildWindow::listClear() {
+  if (QListWidget* box = listBox()) box->clear();
+}
+
+std::vector<int> ChildWindow::listSelection() const {
+  std::vector<int> out;
+  if (QListWidget* box = listBox())
+    for (const QModelIndex& index : box->selectionModel()->selectedIndexes())
+      out.push_back(index.row());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 void ChildWindow::repaintText(bool now) {
@@ -306,8 +293,7 @@ void ChildWindow::layoutControls() {
   // come off the right edge of the text area.
   const int w = width();
   const int h = height();
-  const int inputHeight =
-      (line_ || lines_) ? lineHeight_ * (multiLineInput_ ? 2 : 1) + ebX : 0;
+  const int inputHeight = (line_ || lines_) ? lineHeight_ * (multiLineInput_ ? 2 : 1) + ebX : 0;
   const int scrollWidth = scroll_ ? scrollBarExtent() : 0;
   const int textWidth = std::max(0, w - nickListWidth_ - scrollWidth);
   const int textHeight = std::max(0, h - inputHeight);

@@ -5,7 +5,6 @@
 // desktop window of its own; either is its container.
 
 #include <QFont>
-#include <QIcon>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -41,7 +40,6 @@ class ChildWindow : public QWidget {
   // holds the window's own items (its system menu).
   void setContainer(QWidget* container, QMenu* windowMenu);
   QWidget* container() const { return container_; }
-  const std::string& className() const { return className_; }
 
   void setTextFont(const QFont& font);
   void setScroll(int max, int pos);
@@ -51,9 +49,11 @@ class ChildWindow : public QWidget {
   std::string inputText() const;
   void setInputText(const std::string& text);
   void enableInput(bool enabled);
-  // Shows the channel's nick list as the logic holds it, keeping the
-  // selected nicks selected; cheap when nothing changed.
-  void refreshNickList();
+  // The list box: a channel's nick list or a list window's list.
+  void listInsert(int index, const std::string& text);
+  void listRemove(int index);
+  void listClear();
+  std::vector<int> listSelection() const;
   void repaintText(bool now);
   void scrollByWheel(QWheelEvent* event);
 
@@ -68,11 +68,11 @@ class ChildWindow : public QWidget {
 
  private:
   void layoutControls();
+  QListWidget* listBox() const;
   void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
   void rightClick(bool onNickList);
 
   Hwnd handle_;
-  std::string className_;
   int nickListWidth_ = 0;
   bool multiLineInput_ = false;
   int lineHeight_ = 16;
@@ -83,11 +83,6 @@ class ChildWindow : public QWidget {
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
   QListWidget* nicks_ = nullptr;
-  struct ShownNick {
-    int status;
-    std::string nick;
-  };
-  std::vector<ShownNick> shownNicks_;  // what nicks_ shows, as the logic held it
   QListWidget* list_ = nullptr;
   std::vector<QAction*> menuActions_;  // top-level items this window added
   std::map<int, QAction*> menuCommands_;

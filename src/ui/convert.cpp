@@ -36,6 +36,8 @@ QString decodeBytes(std::string_view bytes) {
   return decodeCp1252(bytes);
 }
 
-std::string encodeText(const QString& text) { return text.toStdString(); }
+std::string encodeText(const QString& text) {
+  return text.toStdString();
+}
 
 }  // namespace quib::ui

@@ -18,12 +18,16 @@ QString decodeBytes(std::string_view bytes);
 // What the user typed goes back to the logic as UTF-8.
 std::string encodeText(const QString& text);
 
-inline QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+inline QColor toQColor(Rgb c) {
+  return QColor(c.r, c.g, c.b);
+}
 inline Rgb fromQColor(const QColor& c) {
   return {static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
           static_cast<std::uint8_t>(c.blue())};
 }
-inline QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+inline QRect toQRect(const Rect& r) {
+  return QRect(r.left, r.top, r.width(), r.height());
+}
 inline Rect fromQRect(const QRect& r) {
   return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }

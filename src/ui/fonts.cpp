@@ -6,12 +6,14 @@
 
 namespace quib::ui {
 
-QFont defaultTextFont() { return QFontDatabase::systemFont(QFontDatabase::FixedFont); }
+QFont defaultTextFont() {
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+}
 
 QFont makeFont(const std::string& face, int size, int weight) {
   const QString family = QString::fromStdString(face);
-  QFont font = !family.isEmpty() && QFontDatabase::hasFamily(family) ? QFont(family)
-                                                                     : defaultTextFont();
+  QFont font =
+      !family.isEmpty() && QFontDatabase::hasFamily(family) ? QFont(family) : defaultTextFont();
   if (size < 0)
     font.setPixelSize(-size);
   else if (size > 0)

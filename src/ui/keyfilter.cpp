@@ -72,9 +72,11 @@ bool KeyFilter::ours(QObject* watched) const {
   return services_.ownsWindow(static_cast<QWidget*>(watched)->window());
 }
 
-bool KeyFilter::childAccelerator(const QKeyEvent& key, bool perform) {
+bool KeyFilter::childAccelerator(const QWidget* window, const QKeyEvent& key, bool perform) {
+  // Only the frame's own workspace has these keys.
   QMdiArea* area = services_.mdiArea();
-  QMdiSubWindow* active = area ? area->currentSubWindow() : nullptr;
+  if (!area || window != area->window()) return false;
+  QMdiSubWindow* active = area->currentSubWindow();
   if (!active) return false;
   const bool close = isChord(key, Qt::ControlModifier, Qt::Key_F4);
   const bool next = isChord(key, Qt::ControlModifier, Qt::Key_F6);
@@ -95,18 +97,19 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
   if (!ours(watched)) return false;
+  const QWidget* window = static_cast<QWidget*>(watched)->window();
   const auto& key = *static_cast<QKeyEvent*>(event);
   if (type == QEvent::ShortcutOverride) {
     // Keep our keys from the shortcuts of menus and subwindows, so that the
     // key press comes here.
-    if (childAccelerator(key, false) || acceleratorCommand(key)) {
+    if (childAccelerator(window, key, false) || acceleratorCommand(key)) {
       event->accept();
       return true;
     }
     return false;
   }
   if (translator && translator(key)) return true;
-  if (childAccelerator(key, true)) return true;
+  if (childAccelerator(window, key, true)) return true;
   if (const int command = acceleratorCommand(key)) {
     CommandHandler(command);
     return true;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QWidget;
 
 namespace quib::ui {
 
@@ -29,7 +30,7 @@ class KeyFilter : public QObject {
   bool ours(QObject* watched) const;
   // The subwindow keys of the workspace: Control+F4 closes the active child,
   // Control+F6 and Control+Shift+F6 step through the children.
-  bool childAccelerator(const QKeyEvent& key, bool perform);
+  bool childAccelerator(const QWidget* window, const QKeyEvent& key, bool perform);
 
   QtWindowServices& services_;
 };

@@ -1,6 +1,5 @@
 #include "ui/qtwindowservices.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -41,7 +40,9 @@ QString boxText(const std::string& text) {
   return shown;
 }
 
-QString localPath(const std::string& path) { return QFile::decodeName(path.c_str()); }
+QString localPath(const std::string& path) {
+  return QFile::decodeName(path.c_str());
+}
 
 ShowState stateOf(const QWidget* w) {
   if (w->isMinimized()) return ShowState::Minimized;
@@ -68,11 +69,6 @@ void showIn(QWidget* w, ShowState state) {
 QtWindowServices::QtWindowServices() : defaultFont_(defaultTextFont()), keys_(*this) {
   QApplication::setWindowIcon(programIcon());
   qApp->installEventFilter(&keys_);
-  // The logic changes nick lists without a word to the platform (a names
-  // reply prints nothing into the channel); whenever the loop is about to
-  // wait, the lists catch up.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-          &QtWindowServices::refreshNickLists);
 }
 
 QtWindowServices::~QtWindowServices() {
@@ -92,7 +88,9 @@ QtWindowServices::~QtWindowServices() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QMdiArea* QtWindowServices::mdiArea() const { return frame_ ? frame_->mdiArea() : nullptr; }
+QMdiArea* QtWindowServices::mdiArea() const {
+  return frame_ ? frame_->mdiArea() : nullptr;
+}
 
 bool QtWindowServices::ownsWindow(const QWidget* window) const {
   if (!window) return false;
@@ -197,7 +195,9 @@ Rect QtWindowServices::desktopRect() {
   return screen ? fromQRect(screen->availableGeometry()) : Rect{0, 0, 1024, 768};
 }
 
-bool QtWindowServices::frameActive() { return frame_ && frame_->isActiveWindow(); }
+bool QtWindowServices::frameActive() {
+  return frame_ && frame_->isActiveWindow();
+}
 
 void QtWindowServices::setMenuEnabled(int command, bool enabled) {
   if (QAction* a = frame_ ? frame_->action(command) : nullptr) a->setEnabled(enabled);
@@ -231,8 +231,7 @@ void QtWindowServices::tileWindows(bool horizontal) {
   for (int i = 0; i < rows.size(); ++i) {
     const bool last = i + 1 == rows.size();
     rows[i]->showNormal();
-    rows[i]->setGeometry(0, i * height, space.width(),
-                         last ? space.height() - i * height : height);
+    rows[i]->setGeometry(0, i * height, space.width(), last ? space.height() - i * height : height);
   }
 }
 
@@ -277,7 +276,9 @@ int QtWindowServices::frameBorderHeight() {
   return QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
 }
 
-int QtWindowServices::scrollBarWidth() { return scrollBarExtent(); }
+int QtWindowServices::scrollBarWidth() {
+  return scrollBarExtent();
+}
 
 // --- Child windows -----------------------------------------------------------
 
@@ -446,9 +447,21 @@ void QtWindowServices::repaintNow(Hwnd w) {
   if (ChildWindow* window = child(w)) window->repaintText(true);
 }
 
-void QtWindowServices::refreshNickLists() {
-  for (const auto& [handle, window] : windows_)
-    if (window) window->refreshNickList();
+void QtWindowServices::listInsert(Hwnd w, int index, const std::string& text) {
+  if (ChildWindow* window = child(w)) window->listInsert(index, text);
+}
+
+void QtWindowServices::listRemove(Hwnd w, int index) {
+  if (ChildWindow* window = child(w)) window->listRemove(index);
+}
+
+void QtWindowServices::listClear(Hwnd w) {
+  if (ChildWindow* window = child(w)) window->listClear();
+}
+
+std::vector<int> QtWindowServices::listSelection(Hwnd w) {
+  ChildWindow* window = child(w);
+  return window ? window->listSelection() : std::vector<int>{};
 }
 
 void QtWindowServices::setIconMark(Hwnd w, int mark) {
@@ -485,16 +498,20 @@ FontId QtWindowServices::createFont(const std::string& face, int size, int weigh
   return id;
 }
 
-void QtWindowServices::releaseFont(FontId id) { fonts_.erase(id); }
+void QtWindowServices::releaseFont(FontId id) {
+  fonts_.erase(id);
+}
 
-FontMetrics QtWindowServices::fontMetrics(FontId id) { return measureFont(font(id)); }
+FontMetrics QtWindowServices::fontMetrics(FontId id) {
+  return measureFont(font(id));
+}
 
 int QtWindowServices::textWidth(FontId id, std::string_view bytes) {
   // A lone byte of a UTF-8 sequence (the wrapper measures byte by byte)
   // counts as the Latin-1 character of that code.
   const bool loneHighByte = bytes.size() == 1 && (bytes[0] & 0x80);
-  const QString text = loneHighByte ? QString(QChar(static_cast<unsigned char>(bytes[0])))
-                                    : decodeBytes(bytes);
+  const QString text =
+      loneHighByte ? QString(QChar(static_cast<unsigned char>(bytes[0]))) : decodeBytes(bytes);
   return QFontMetrics(font(id)).horizontalAdvance(text);
 }
 
@@ -508,8 +525,8 @@ std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(const st
     weight += 100;
   }
   bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, makeFont(face, height, weight),
-                                          dialogParent(), QStringLiteral("Quib Font Select"));
+  const QFont font = QFontDialog::getFont(&chosen, makeFont(face, height, weight), dialogParent(),
+                                          QStringLiteral("Quib Font Select"));
   if (!chosen) return std::nullopt;
   const int points = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
   const int hundreds = std::clamp((font.weight() + 50) / 100 * 100, 100, 900);
@@ -561,8 +578,8 @@ std::optional<std::string> QtWindowServices::saveFileDialog(const std::string& t
                                                             const std::string& proposed) {
   QString start = localPath(folder);
   if (!proposed.empty()) start = QDir(start).filePath(localPath(proposed));
-  const QString path = QFileDialog::getSaveFileName(dialogParent(), decodeBytes(title), start,
-                                                    QStringLiteral("*"));
+  const QString path =
+      QFileDialog::getSaveFileName(dialogParent(), decodeBytes(title), start, QStringLiteral("*"));
   if (path.isEmpty()) return std::nullopt;
   return QFile::encodeName(path).toStdString();
 }
@@ -585,9 +602,13 @@ bool QtWindowServices::controlHeld() {
   return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
 }
 
-void QtWindowServices::beep() { QApplication::beep(); }
+void QtWindowServices::beep() {
+  QApplication::beep();
+}
 
-void QtWindowServices::playWave(const std::string& path) { wave_.play(localPath(path)); }
+void QtWindowServices::playWave(const std::string& path) {
+  wave_.play(localPath(path));
+}
 
 // --- Timers and posted messages ------------------------------------------------
 

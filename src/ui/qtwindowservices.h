@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QPointer>
 #include <map>
-#include <memory>
 
 #include "app/windowservices.h"
 #include "ui/keyfilter.h"
@@ -80,13 +79,16 @@ class QtWindowServices : public QObject, public WindowServices {
   void setInputText(Hwnd w, const std::string& text) override;
   void enableInput(Hwnd w, bool enabled) override;
   void setWindowFont(Hwnd w, FontId font) override;
+  void listInsert(Hwnd w, int index, const std::string& text) override;
+  void listRemove(Hwnd w, int index) override;
+  void listClear(Hwnd w) override;
+  std::vector<int> listSelection(Hwnd w) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId font) override;
   FontMetrics fontMetrics(FontId font) override;
   int textWidth(FontId font, std::string_view bytes) override;
-  std::optional<std::pair<std::string, int>> chooseFont(const std::string& face,
-                                                        int size) override;
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string& face, int size) override;
 
   Rgb systemTextColour() override;
   Rgb systemWindowColour() override;
@@ -95,8 +97,7 @@ class QtWindowServices : public QObject, public WindowServices {
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
   void messageBox(const std::string& title, const std::string& text) override;
-  std::optional<std::string> saveFileDialog(const std::string& title,
-                                            const std::string& folder,
+  std::optional<std::string> saveFileDialog(const std::string& title, const std::string& folder,
                                             const std::string& proposed) override;
 
   void setClipboard(const std::string& text) override;
@@ -124,7 +125,6 @@ class QtWindowServices : public QObject, public WindowServices {
   // is no longer the active one by then.
   void noteActivated(Hwnd w);
   void noteFrameActivation();
-  void refreshNickLists();
   const QFont& font(FontId id) const;
   QWidget* dialogParent() const;
 

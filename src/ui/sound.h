@@ -3,8 +3,9 @@
 // interrupts one we started that is still playing, and a desktop without a
 // player (or without audio) simply stays quiet.
 
-#include <QString>
 #include <sys/types.h>
+
+#include <QString>
 
 namespace quib::ui {
 

@@ -69,6 +69,8 @@ void TextView::contextMenuEvent(QContextMenuEvent*) {
   if (const Hwnd h = owner_->handle()) ChildRightClick(h, false);
 }
 
-void TextView::wheelEvent(QWheelEvent* event) { owner_->scrollByWheel(event); }
+void TextView::wheelEvent(QWheelEvent* event) {
+  owner_->scrollByWheel(event);
+}
 
 }  // namespace quib::ui

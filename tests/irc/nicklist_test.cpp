@@ -15,37 +15,16 @@ namespace quib::test {
 
 namespace {
 
-// The list boxes as the platform would hold them.
-class RecordingView : public NickListView {
- public:
-  std::map<Hwnd, std::vector<std::string>> boxes;
-  int bad = 0;  // calls with an index outside the box
-
-  void insertNick(Hwnd window, int index, const std::string& text) override {
-    auto& box = boxes[window];
-    if (index < 0 || index > static_cast<int>(box.size())) return void(++bad);
-    box.insert(box.begin() + index, text);
-  }
-  void removeNick(Hwnd window, int index) override {
-    auto& box = boxes[window];
-    if (index < 0 || index >= static_cast<int>(box.size())) return void(++bad);
-    box.erase(box.begin() + index);
-  }
-  void clearNicks(Hwnd window) override { boxes[window].clear(); }
-};
-
 class NickListTest : public QuibTest {
  protected:
   void SetUp() override {
     QuibTest::SetUp();
     resetNickLists();
-    nickListView = &view;
     makeStatus();
     channel = findhwnd(MakeNewWindow("#c", 0));
     ASSERT_NE(channel, nullptr);
   }
   void TearDown() override {
-    nickListView = nullptr;
     resetNickLists();
     QuibTest::TearDown();
   }
@@ -56,9 +35,8 @@ class NickListTest : public QuibTest {
     for (const LineNode& n : channel->nicks) out.push_back(nickDisplay(n.text, n.value));
     return out;
   }
-  const std::vector<std::string>& box() { return view.boxes[channel->handle]; }
+  const std::vector<std::string>& box() { return win.window(channel->handle).list; }
 
-  RecordingView view;
   WindowRecord* channel = nullptr;
 };
 
@@ -75,7 +53,7 @@ TEST_F(NickListTest, OrdersOpsThenVoicedThenTheRestIgnoringCase) {
   EXPECT_EQ(user("c", channel, kNickSet, kStatusNormalUnlessOp), kStatusNormal);
   EXPECT_EQ(shown(), (std::vector<std::string>{"@b", "@D", "+a", "c"}));
   EXPECT_EQ(box(), shown());
-  EXPECT_EQ(view.bad, 0);
+  EXPECT_EQ(win.badListCalls, 0);
 }
 
 TEST_F(NickListTest, StatusChangesMoveTheNickToItsGroup) {
@@ -111,7 +89,7 @@ TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
   EXPECT_FALSE(onchannel("carol"));
   clearnicks(other);
   EXPECT_FALSE(onchannel("bob"));
-  EXPECT_TRUE(view.boxes[other->handle].empty());
+  EXPECT_TRUE(win.window(other->handle).list.empty());
 }
 
 // Many random changes against a plain model of the order: the list and the
@@ -160,7 +138,7 @@ TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
     ASSERT_EQ(shown(), expected) << "step " << step;
     ASSERT_EQ(box(), expected) << "step " << step;
   }
-  EXPECT_EQ(view.bad, 0);
+  EXPECT_EQ(win.badListCalls, 0);
 }
 
 // A list filled without user() (a names reply handled elsewhere, or a window

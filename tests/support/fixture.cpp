@@ -4,11 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/frame.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "net/connection.h"
 
 namespace quib::test {
 
@@ -16,6 +18,8 @@ void QuibTest::SetUp() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "quibtest-XXXXXX").string();
   home = ::mkdtemp(tmpl.data());
   platform = &win;
+  resetFrame();
+  resetConnection();
   resetWindows();
   resetPrinting();
   resetProfiles();

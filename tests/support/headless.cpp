@@ -26,6 +26,24 @@ void HeadlessWindows::show(Hwnd w, ShowState state, bool activate) {
   if (activate) active_child = w;
 }
 
+void HeadlessWindows::listInsert(Hwnd w, int index, const std::string& text) {
+  auto& list = window(w).list;
+  if (index < -1 || index > static_cast<int>(list.size())) ++badListCalls;
+  const auto at = index < 0 || static_cast<std::size_t>(index) > list.size()
+                      ? list.end()
+                      : list.begin() + index;
+  list.insert(at, text);
+}
+
+void HeadlessWindows::listRemove(Hwnd w, int index) {
+  auto& list = window(w).list;
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+    ++badListCalls;
+    return;
+  }
+  list.erase(list.begin() + index);
+}
+
 Rect HeadlessWindows::clientRect(Hwnd w) {
   const Rect& r = window(w).rect;
   return {0, 0, r.width(), r.height()};

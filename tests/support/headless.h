@@ -28,6 +28,8 @@ struct HeadlessWindow {
   std::string input;
   bool inputEnabled = true;
   FontId font = 0;
+  std::vector<std::string> list;  // the list box
+  std::vector<int> selection;
   int invalidations = 0;
   int repaints = 0;
 };
@@ -69,6 +71,7 @@ class HeadlessWindows : public WindowServices {
   Hwnd active_child = 0;
   bool refuseWindows = false;
   bool quitRequested = false;
+  int badListCalls = 0;  // list box calls with an index outside the box
 
   HeadlessWindow& window(Hwnd w) { return windows.at(w); }
 
@@ -126,6 +129,10 @@ class HeadlessWindows : public WindowServices {
   void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }
   void enableInput(Hwnd w, bool enabled) override { window(w).inputEnabled = enabled; }
   void setWindowFont(Hwnd w, FontId font) override { window(w).font = font; }
+  void listInsert(Hwnd w, int index, const std::string& text) override;
+  void listRemove(Hwnd w, int index) override;
+  void listClear(Hwnd w) override { window(w).list.clear(); }
+  std::vector<int> listSelection(Hwnd w) override { return window(w).selection; }
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId) override {}
