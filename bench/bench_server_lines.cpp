@@ -21,6 +21,15 @@ namespace quib {
 
 namespace {
 
+// The headless platform keeps its list boxes in vectors, whose inserts cost
+// the length of the list; what is measured here is the logic, so the boxes
+// stay empty.
+class Windows : public test::HeadlessWindows {
+ public:
+  void listInsert(Hwnd, int, const std::string&) override {}
+  void listRemove(Hwnd, int) override {}
+};
+
 // A fresh program with a status window and one joined channel.
 class Program {
  public:
@@ -64,7 +73,7 @@ class Program {
 
  private:
   std::filesystem::path home_;
-  test::HeadlessWindows windows_;
+  Windows windows_;
 };
 
 void ChannelText(benchmark::State& state) {
