@@ -14,6 +14,7 @@
 #include "app/frame.h"
 #include "app/startup.h"
 #include "app/windowservices.h"
+#include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
 #include "ui/signalwatcher.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   quib::QtNetServices network;
   quib::ui::QtWindowServices services;
   quib::platform = &services;
+  quib::ui::installInput(services);
 
   // A signal, the end of the desktop session, or the loop ending by any other
   // road all run the one shutdown, without questions; after it the frame is

@@ -76,7 +76,7 @@ void ListDoubleClick(Hwnd window, const std::string& entry) {
       // Entries read " name\tusers\ttopic".
       std::string channel = entry.substr(0, entry.find('\t'));
       channel.erase(0, channel.find_first_not_of(' '));
-      if (!channel.empty()) runCommandLine(window, "/join " + channel, "");
+      if (!channel.empty()) runCommandLine(window, "/join $1", channel);
       break;
     }
     default: break;  // the links and URL lists act with their own windows

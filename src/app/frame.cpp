@@ -8,6 +8,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
+#include "script/aliases.h"
 
 namespace quib {
 
@@ -28,7 +29,7 @@ namespace {
 constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Connect, true},       {cmd::Setup, false},        {cmd::Options, false},
     {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
-    {cmd::Aliases, false},      {cmd::Popups, false},       {cmd::Remote, false},
+    {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, false},
     {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
     {cmd::DccSend, false},      {cmd::DccChat, false},      {cmd::DccOptions, false},
     {cmd::UrlWindow, false},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
@@ -122,6 +123,7 @@ void CommandHandler(int command) {
   switch (command) {
     case cmd::Connect: ConnectCommand(); break;
     case cmd::Exit: FrameClose(true); break;
+    case cmd::Aliases: showAliasEditor(); break;
     case cmd::Font:
       if (findhwnd(active))
         showfonts(active);

@@ -4,21 +4,31 @@
 // owner arrives; the owner then replaces it with the real function and
 // removes it from here.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/window.h"
 #include "app/windowservices.h"
+#include "script/evaluate.h"
+#include "script/inputline.h"
 
 namespace quib {
 
-// Typed lines and configured commands. Owner: the command interpreter
-// (parseinput, the input line and its history).
-inline void runCommandLine(Hwnd /*window*/, const std::string& /*command*/,
-                           const std::string& /*params*/) {}
-inline void processInput(Hwnd /*window*/, const std::string& /*line*/) {}
-inline void inputHistory(Hwnd /*window*/, bool /*older*/) {}
-inline void nextMessageNick(Hwnd /*window*/) {}  // Tab: "/msg nick "
-inline void pasteIntoInput() {}
+// Configured commands (double clicks) run as scripts with the clicked
+// name as their parameters; the input line and its history.
+inline void runCommandLine(Hwnd window, const std::string& command, const std::string& params) {
+  parseinput(window, command,
+             params.empty() ? std::nullopt : std::optional<std::string_view>(params),
+             Mode::Script);
+}
+// line is what the input line holds; ProcessEditbox reads it from there.
+inline void processInput(Hwnd window, const std::string& /*line*/) { ProcessEditbox(window, true); }
+inline void inputHistory(Hwnd window, bool older) {
+  older ? showprevbuf(findhwnd(window)) : shownextbuf(findhwnd(window));
+}
+inline void nextMessageNick(Hwnd window) { showtabnick(window); }  // Tab: "/msg nick "
+inline void pasteIntoInput() { PasteEditbox(); }
 
 // DCC sessions of a window: each ends the session and answers whether there
 // was one. Owner: DCC chat, file server, get and send.

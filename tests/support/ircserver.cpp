@@ -56,7 +56,7 @@ int freePort() {
   return ntohs(a.sin_port);
 }
 
-bool Ngircd::start(const std::string& extraGlobal) {
+bool Ngircd::start(const std::string& extraGlobal, int port) {
   if (::access("/usr/sbin/ngircd", X_OK) != 0) {
     error_ = "ngircd is not installed";
     return false;
@@ -66,7 +66,7 @@ bool Ngircd::start(const std::string& extraGlobal) {
     error_ = "no ngircd.conf template";
     return false;
   }
-  port_ = freePort();
+  port_ = port ? port : freePort();
   conf = std::regex_replace(conf, std::regex("Ports = 16667"), "Ports = " + std::to_string(port_));
   if (!extraGlobal.empty())
     conf = std::regex_replace(conf, std::regex("\\[Limits\\]"), extraGlobal + "\n[Limits]");

@@ -24,8 +24,10 @@ class Ngircd {
   Ngircd(const Ngircd&) = delete;
   Ngircd& operator=(const Ngircd&) = delete;
 
-  // Starts the server; false (with a reason in error()) when it cannot run.
-  bool start(const std::string& extraGlobal = "");
+  // Starts the server on port, or on a free one when port is 0 (a server
+  // started again takes its predecessor's port); false (with a reason in
+  // error()) when it cannot run.
+  bool start(const std::string& extraGlobal = "", int port = 0);
   void stop();
   int port() const { return port_; }
   const std::string& error() const { return error_; }

@@ -1,0 +1,239 @@
+// Commands for channels: join, part, the channel information and channels
+// list requests, bans and delayed ops.
+#include <fmt/printf.h>
+
+#include "app/print.h"
+#include "config/options.h"
+#include "irc/addresslist.h"
+#include "irc/delayedops.h"
+#include "irc/hooks.h"
+#include "irc/nicklist.h"
+#include "irc/numerics.h"
+#include "irc/parser.h"
+#include "net/connection.h"
+#include "script/commandhandlers.h"
+#include "script/commandhooks.h"
+#include "util/text.h"
+
+namespace quib {
+
+LineList unbanln;
+Hwnd chbl = 0;
+LineList szbl;
+int chantimer = 0;
+std::string liststr;
+
+namespace {
+
+constexpr std::size_t kPartLine = 550;
+constexpr int kChannelWait = 25;
+constexpr int kUnbanDefault = 30;
+constexpr int kUnbanMinimum = 10;
+constexpr int kPopMaximum = 15;
+constexpr int kListMaximum = 999;
+constexpr std::size_t kListTextMax = 256;
+
+// The channel a command names, else the window's own when it is a channel.
+WindowRecord* channelfor(const CommandCall& call, const std::string& named) {
+  WindowRecord* rec = named.empty() ? findhwnd(call.window) : channelWindow(named);
+  return rec && rec->kind == WindowKind::Channel ? rec : nullptr;
+}
+
+// The channels list's range, kept within 0..999 and max not below min.
+void checkminmax() {
+  if (opt.listmin < 0) opt.listmin = 0;
+  if (opt.listmin > kListMaximum) opt.listmin = kListMaximum;
+  if (opt.listmax < 0 || opt.listmax > kListMaximum) opt.listmax = kListMaximum;
+  if (opt.listmax < opt.listmin) opt.listmax = opt.listmin;
+}
+
+// Servers of that network take the user range in the request itself.
+void sendlistrequest() {
+  InListing = 1;
+  SetList(false);
+  std::string line = "LIST\n";
+  if (toLower(szCHN).find("undernet") != std::string::npos ||
+      (!serversion.empty() && lowerAscii(serversion[0]) == 'u')) {
+    line = opt.listmin > 0 ? fmt::sprintf("LIST >%d,<%d\n", opt.listmin - 1, opt.listmax + 1)
+                           : fmt::sprintf("LIST >0,<%d\n", opt.listmax + 1);
+  }
+  Sendline(line, 0);
+}
+
+}  // namespace
+
+int dojoincommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  if (call.word(1).empty()) return fail(here(call), "* /join: no channel specified", kFeedback);
+  if (WindowRecord* rec = channelWindow(call.word(1))) {
+    bringtofront(rec->handle);
+    ws().beep();
+    return 1;
+  }
+  send(call, fmt::sprintf("JOIN %s\n", call.from(1)));
+  return 1;
+}
+
+int dopartcommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  const std::string& channel = call.word(1);
+  if (channel.empty()) {
+    const WindowRecord* rec = channelfor(call, "");
+    if (!rec) return fail(here(call), "* /part: No channel specified", kFeedback);
+    send(call, fmt::sprintf("PART %s\n", rec->name));
+  } else if (call.word(2).empty()) {
+    send(call, fmt::sprintf("PART %s \n", channel));
+  } else {
+    send(call, fmt::sprintf("PART %s :%s\n", channel, call.from(2)));
+  }
+  return 1;
+}
+
+int dopartallcommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  const std::string reason = call.word(1).empty() ? "" : " :" + call.from(1);
+  if (call.show) Pp(statwin, "*** Parting all channels...", kFeedback);
+  std::string names;
+  for (const auto& rec : szch) {
+    if (rec->kind != WindowKind::Channel) continue;
+    if (!names.empty()) names += ',';
+    names += rec->name;
+    if (5 + names.size() + reason.size() >= kPartLine) {
+      send(call, fmt::sprintf("PART %s%s\n", names, reason));
+      names.clear();
+    }
+  }
+  if (!names.empty()) send(call, fmt::sprintf("PART %s%s\n", names, reason));
+  return 1;
+}
+
+int dochannelcommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  WindowRecord* rec = channelfor(call, "");
+  if (!rec) {
+    fail(here(call), "* /channel: You're not on a channel", kFeedback);
+    ws().beep();
+    return 0;
+  }
+  if (chantimer > 0 && findhwnd(chbl)) {
+    fail(here(call), fmt::sprintf("*** Waiting %ds for reply to previous request...", chantimer),
+         kInfo);
+    ws().beep();
+    return 0;
+  }
+  if (chantimer > 0 && InChanDialog()) return 0;
+  chantimer = kChannelWait;
+  chbl = rec->handle;
+  szbl.freelines();
+  fail(here(call), fmt::sprintf("*** Retrieving %s channel info...", rec->name), kInfo);
+  send(call, fmt::sprintf("MODE %s +b\n", rec->name));
+  return 0;
+}
+
+void tickchantimer() {
+  if (chantimer > 0) --chantimer;
+}
+
+int dolistcommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  if (InListing) {
+    fail(here(call), "*** /list: listing in progress...", kFeedback);
+    ws().beep();
+    return 0;
+  }
+  int low = 0, high = kListMaximum;
+  std::string pattern;
+  for (std::size_t i = 1; i < call.words.size(); ++i) {
+    if (equalsIgnoreCase(call.words[i], "-min")) {
+      low = static_cast<int>(toNumber(call.word(++i)));
+    } else if (equalsIgnoreCase(call.words[i], "-max")) {
+      high = static_cast<int>(toNumber(call.word(++i)));
+    } else {
+      pattern = call.words[i];
+    }
+  }
+  if (!pattern.empty() && (pattern[0] == '*' || pattern[0] == '#')) pattern.erase(0, 1);
+  if (!pattern.empty() && pattern.back() == '*') pattern.pop_back();
+  liststr = cutTo(toLower(pattern), kListTextMax - 1);
+  opt.listmin = low;
+  opt.listmax = high;
+  checkminmax();
+  parseck();
+  sendlistrequest();
+  return 1;
+}
+
+int dobancommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  std::size_t at = 1;
+  int unban = 0;
+  if (startsWithIgnoreCase(call.word(at), "-u")) {
+    const std::string_view delay = std::string_view(call.word(at)).substr(2);
+    unban = delay.empty() ? kUnbanDefault : static_cast<int>(toNumber(delay));
+    if (unban < kUnbanMinimum) unban = kUnbanMinimum;
+    ++at;
+  }
+  std::string named;
+  if (chanprefix(call.word(at))) named = call.word(at++);
+  const std::string& nick = call.word(at);
+  if (nick.empty()) return fail(here(call), "* /ban: insufficient parameters", kFeedback);
+  const WindowRecord* rec = channelfor(call, named);
+  if (!rec) return fail(here(call), "* /ban: invalid parameters", kFeedback);
+  long long type = toNumber(call.word(at + 1));
+  if (type < 1 || type > 4) type = 0;
+  // Until WHOIS-based address requests exist, a nick the address list does
+  // not know is banned as written (the server widens it to nick!*@*).
+  std::string mask = nick;
+  std::string address;
+  if (opt.mil && findnick(nick, address) && donickaddr(address, static_cast<int>(type)))
+    mask = address;
+  send(call, fmt::sprintf("MODE %s +b %s\n", rec->name, mask));
+  if (unban > 0) unbanln.aline(fmt::sprintf("%s %s", rec->name, mask), false, unban);
+  return 1;
+}
+
+void tickunbanln() {
+  for (auto it = unbanln.begin(); it != unbanln.end();) {
+    if (--it->value > 0) {
+      ++it;
+      continue;
+    }
+    if (it->value == 0) {
+      const std::string_view entry = it->text;
+      const std::size_t blank = entry.find(' ');
+      const std::string_view channel = entry.substr(0, blank);
+      if (blank != std::string_view::npos && channelWindow(channel))
+        Sendline(fmt::sprintf("MODE %s -b %s\n", channel, entry.substr(blank + 1)), 0);
+    }
+    it = unbanln.rline(it);
+  }
+}
+
+int dopopcommand(CommandCall& call) {
+  const std::string& delay = call.word(1);
+  if (delay.empty() || !isDigit(delay[0]))
+    return fail(here(call), "* /pop: Invalid parameters", kFeedback);
+  if (!connected()) return notconnected();
+  std::size_t at = 2;
+  std::string named;
+  if (chanprefix(call.word(at))) named = call.word(at++);
+  const std::string& nick = call.word(at);
+  WindowRecord* rec = channelfor(call, named);
+  if (!rec || nick.empty()) return fail(here(call), "* /pop: Invalid parameters", kFeedback);
+  if (user(currentnick(), rec, kNickStatus) != kStatusOp)
+    return fail(here(call), fmt::sprintf("*** You are not an Op on %s", rec->name), kFeedback);
+  long long seconds = toNumber(delay);
+  if (seconds > kPopMaximum) seconds = kPopMaximum;
+  pop(static_cast<int>(seconds), rec->name, nick);
+  return 1;
+}
+
+void resetCommands() {
+  unbanln.freelines();
+  szbl.freelines();
+  chbl = 0;
+  chantimer = 0;
+  liststr.clear();
+}
+
+}  // namespace quib

@@ -1,0 +1,212 @@
+// Commands for the nick and the connection: nick, away, quit, server
+// selection, disconnect, raw lines, the user-information request and exit.
+#include <fmt/printf.h>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "config/options.h"
+#include "config/serverentry.h"
+#include "config/serverlist.h"
+#include "config/settings.h"
+#include "net/connection.h"
+#include "script/commandhandlers.h"
+#include "script/commandhooks.h"
+#include "util/text.h"
+
+namespace quib {
+
+namespace {
+
+constexpr std::size_t kNickSlot = 100;
+constexpr int kFreshConnectMs = 100;
+constexpr int kReconnectMs = 1000;
+constexpr int kMaxPort = 65535;
+
+std::string quitline() {
+  return text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit);
+}
+
+bool alldigits(std::string_view word) {
+  if (word.empty()) return false;
+  for (char c : word)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+// A port word: 0, nothing or no port at all gives the default.
+int portnumber(std::string_view word) {
+  const long long port = toNumber(word);
+  return port > 0 && port <= kMaxPort ? static_cast<int>(port) : kDefaultPort;
+}
+
+// The connect timers and retries of the previous selection no longer apply.
+void stopconnecting() {
+  ws().stopTimer(timer::FreshConnect);
+  ws().stopTimer(timer::ConnectRetry);
+  connectretries = 0;
+  connecttimeout = 0;
+}
+
+// server host[:port] [password] or host [port [password]].
+void selecthost(const CommandCall& call) {
+  std::string host = call.word(1);
+  std::size_t next = 2;
+  if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
+    Port = portnumber(std::string_view(host).substr(colon + 1));
+    host.resize(colon);
+  } else {
+    Port = portnumber(call.word(next++));
+  }
+  szHostName = szDesc = host;
+  szPassword = call.word(next);
+}
+
+// server N: entry N of the server list, counted from 1.
+int selectnumber(const std::string& word) {
+  const long long n = toNumber(word);
+  if (n <= 0) return fail(statwin, "* /server: Invalid server format", kFeedback);
+  long long i = 1;
+  for (const LineNode& entry : szhost)
+    if (i++ == n) {
+      extractserv(entry.text);
+      return 1;
+    }
+  return fail(statwin, "* /server: Invalid server number", kFeedback);
+}
+
+}  // namespace
+
+int donickcommand(CommandCall& call) {
+  const std::string& nick = call.word(1);
+  if (nick.empty()) return fail(here(call), "* /nick: No nickname specified", kFeedback);
+  if (connected()) {
+    send(call, fmt::sprintf("NICK :%s\n", nick));
+    // A nick typed after the server refused ours at logon is the one we try.
+    if (LoggingNick && NickError) {
+      szNickName[1] = cutTo(nick, kNickSlot - 1);
+      wnick = 1;
+    }
+    return 1;
+  }
+  szNickName[0] = cutTo(nick, kNickSlot - 1);
+  if (!call.word(2).empty()) szNickName[1] = cutTo(call.word(2), kNickSlot - 1);
+  if (call.show) {
+    PrintSP(statwin, kInfo);
+    Print(statwin, fmt::sprintf("*** Your nickname is now %s", szNickName[0]), kInfo);
+    if (!call.word(2).empty())
+      Print(statwin, fmt::sprintf("*** Your alternate nickname is now %s", szNickName[1]), kInfo);
+    PrintSP(statwin, kInfo);
+  }
+  return 1;
+}
+
+int doawaycommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  const std::string message = call.from(1);
+  send(call, message.empty() ? std::string("AWAY\n") : fmt::sprintf("AWAY :%s\n", message));
+  return 1;
+}
+
+int doquitcommand(CommandCall& call) {
+  if (!connected()) return notconnected();
+  const std::string message = call.from(1);
+  send(call, message.empty() ? quitline() : fmt::sprintf("QUIT :%s\n", message));
+  SentQuit = true;
+  return 1;
+}
+
+int doservercommand(CommandCall& call) {
+  const std::string& first = call.word(1);
+  if (!first.empty()) {
+    szDesc.clear();
+    szHostName.clear();
+    szPassword.clear();
+    szGroup.clear();
+    Port = kDefaultPort;
+    szconnect.freelines();
+    if (first.find('.') != std::string::npos) {
+      selecthost(call);
+    } else if (alldigits(first)) {
+      if (!selectnumber(first)) return 0;
+    } else if (buildconnectlist(first)) {
+      getnextserver();
+    } else {
+      return fail(statwin, "* /server: No such server group", kFeedback);
+    }
+  }
+  if (szHostName.empty()) return fail(statwin, "* /server: No server specified", kFeedback);
+  stopconnecting();
+  if (!Connected && !Connecting) {
+    ws().startTimer(timer::FreshConnect, kFreshConnectMs);
+    return 1;
+  }
+  if (Connected) {
+    Sendline(quitline(), 0);
+    SentQuit = true;
+    Pp(statwin, "*** Disconnected", kFeedback);
+  } else {
+    Pp(statwin, "*** Cancelled connect", kFeedback);
+  }
+  werr("");
+  ws().startTimer(timer::FreshConnect, kReconnectMs);
+  return 1;
+}
+
+int dodisconnectcommand(CommandCall&) {
+  stopconnecting();
+  if (Connected) {
+    DoDisconnect();
+    return 1;
+  }
+  if (!Connecting) return notconnected();
+  printStatus("*** Disconnected", kFeedback);
+  werr("");
+  return 1;
+}
+
+int dorawcommand(CommandCall& call) {
+  const bool raw = equalsIgnoreCase(call.word(0), "raw");
+  const std::string name = toLower(call.word(0));
+  // raw on, raw off and raw alone are the switch of the raw definitions.
+  if (raw && call.words.size() <= 2) {
+    const std::string& word = call.word(1);
+    const bool on = equalsIgnoreCase(word, "on");
+    const bool off = equalsIgnoreCase(word, "off");
+    if (on || off || word.empty()) {
+      if (on || off) opt.lfr = on ? 1 : 0;
+      if (call.show || word.empty())
+        fail(here(call), opt.lfr ? "*** Raw is ON" : "*** Raw is OFF", kFeedback);
+      return 1;
+    }
+  }
+  const bool quiet = equalsIgnoreCase(call.word(1), "-q");
+  const std::string line = call.from(quiet ? 2 : 1);
+  if (line.empty())
+    return fail(here(call), fmt::sprintf("* /%s: insufficient parameters", name), kFeedback);
+  if (!connected()) return notconnected();
+  send(call, line + "\n");
+  if (call.show && !quiet) echo(here(call), fmt::sprintf("-> SERVER: %s", line), owncolour());
+  return 1;
+}
+
+int douwhocommand(CommandCall& call) {
+  if (InUwho()) return 0;
+  clearuwho();
+  const std::string& nick = call.word(1);
+  if (nick.empty()) {
+    ws().postMessage(wm::AddressResults, 0, 0);
+    return 0;
+  }
+  if (!connected()) return notconnected();
+  setuwhonick(nick);
+  send(call, fmt::sprintf("WHOIS %s\n", nick));
+  fail(statwin, fmt::sprintf("* Retrieving %s user info...", nick), kInfo);
+  return 0;
+}
+
+int doexitcommand(CommandCall&) {
+  ws().postCommand(cmd::Exit);
+  return 0;
+}
+
+}  // namespace quib

@@ -1,0 +1,142 @@
+#pragma once
+// What the evaluator, its identifiers and its conditions ask of subsystems
+// that are not built yet. Each hook answers "nothing there" until its owner
+// arrives; the owner then replaces it with the real function and removes it
+// from here.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/linelist.h"
+#include "app/windowservices.h"
+#include "config/options.h"
+
+namespace quib {
+
+struct IdentifierCall;  // script/identifiers.h
+
+// Variables: appends the value of %name to out and answers its entry, or
+// clears out and answers null for an unknown variable. Owner: variables.
+inline const LineNode* getvar(std::string_view /*name*/, std::string& out) {
+  out.clear();
+  return nullptr;
+}
+
+// Remote identifiers: the value of a word of a remote handler's line
+// ($nick, $site, $parm2, ...) in the current event; false when the word is
+// none of them. Owner: remote events and identifiers.
+inline bool parse(std::string_view /*word*/, std::string& /*out*/) {
+  return false;
+}
+
+// DCC chat: the partner's nick of a chat or file-server window; false when
+// the window has no chat session. Owner: DCC chat.
+inline bool chatPartner(Hwnd /*window*/, std::string& /*nick*/) {
+  return false;
+}
+
+// Dialogs the window services do not offer yet. Chosen carries the text or
+// path; Unavailable means the dialog could not be shown.
+enum class DialogOutcome { Chosen, Cancelled, Unavailable };
+struct DialogAnswer {
+  DialogOutcome outcome = DialogOutcome::Cancelled;
+  std::string text;
+};
+
+// One-line text entry: caption, prompt above a field of up to 256
+// characters, OK and Cancel. OK with an empty field beeps and keeps the
+// dialog open. Owner: the platform (window services).
+inline DialogAnswer askText(Hwnd /*parent*/, const std::string& /*title*/,
+                            const std::string& /*prompt*/, const std::string& /*proposed*/) {
+  return {};
+}
+
+// What a file-open dialog shows: the full dialog with folders ($dir), only
+// the names of the starting folder ($file), or those names in a wide list of
+// several columns ($hfile).
+enum class FileDialogStyle { Full, NamesOnly, Columns };
+struct FileType {
+  std::string label;    // "INI files(*.INI)"
+  std::string pattern;  // "*.ini"
+};
+
+// Picks one existing file, centred on the parent. Owner: the platform.
+inline DialogAnswer openFileDialog(Hwnd /*parent*/, FileDialogStyle /*style*/,
+                                   const std::string& /*title*/, const std::string& /*folder*/,
+                                   const std::string& /*mask*/,
+                                   const std::vector<FileType>& /*types*/) {
+  return {};
+}
+
+// Lets the platform deliver its events while a long script runs on the main
+// thread, so that Control+Break can reach breakRequested. Set by the front
+// end at start-up; the tests set it to drive a break.
+inline void (*pumpEvents)() = [] {};
+
+// $read and $readini: the identifier's value, taken from the words that
+// follow it in the command (call.at, up to call.limit), which it removes.
+// Answers 0 after printing its message to stop the command. Owner: file and
+// INI access from scripts.
+inline int readid(IdentifierCall& /*call*/) {
+  return 1;
+}
+inline int readiniid(IdentifierCall& /*call*/) {
+  return 1;
+}
+
+// DDE: a request to a service and topic for an item, waiting at most
+// timeout milliseconds; false when nothing answered. Owner: the DDE client.
+inline bool doDDE(std::string_view /*service*/, std::string_view /*topic*/,
+                  std::string_view /*item*/, int /*timeout*/, std::string& /*reply*/) {
+  return false;
+}
+// The address of the page the web browser shows, empty when it does not
+// answer. Owner: the web browser link.
+inline std::string browserUrl() {
+  return {};
+}
+
+// Notify list: the N-th watched nick currently on IRC (N of 0 or less: how
+// many there are), and the selected entry of the notify window up to its
+// first blank. Owner: the notify list.
+inline std::string notifyOnline(long long /*n*/) {
+  return {};
+}
+inline std::string selectedNotify() {
+  return {};
+}
+// Whether the nick is on the notify list. Owner: the notify list.
+inline bool findnotifynick(std::string_view /*nick*/) {
+  return false;
+}
+
+// Auto-op list: whether the nick is on it for any channel. Owner: the
+// auto-op and protect lists.
+inline bool findop(std::string_view /*nick*/) {
+  return false;
+}
+
+// Playback: the target of the play request being played, empty when none.
+// Owner: perform and play.
+inline std::string playTarget() {
+  return {};
+}
+
+// User list: the levels of the first entry matching nick and address
+// (address may be empty), written with a trailing "#", and the mask that
+// matched; levels is the default level followed by "#" when none matches.
+// Owner: users and levels.
+inline void finduserlevels(std::string_view /*nick*/, std::string_view /*address*/,
+                           std::string& levels, std::string& matched) {
+  levels = std::to_string(opt.rdl) + "#";
+  matched.clear();
+}
+
+// Wildcard masks: whether the pattern ("*" and "?") matches the text.
+// Owner: wildcard masks.
+inline bool findmatch(std::string_view /*pattern*/, std::string_view /*text*/) {
+  return false;
+}
+
+}  // namespace quib

@@ -1,0 +1,154 @@
+// The commands against a real ngircd, as another user on the server sees
+// them: the client is driven by the headless event loop as the frame would
+// drive it, the other user is a plain blocking client.
+#include <fmt/printf.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "config/serverentry.h"
+#include "config/settings.h"
+#include "irc/nicklist.h"
+#include "net/connection.h"
+#include "script/commands.h"
+#include "script/evaluate.h"
+#include "support/fixture.h"
+#include "support/ircserver.h"
+#include "support/pollloop.h"
+
+namespace quib::test {
+namespace {
+
+class CommandsOnNgircdTest : public QuibTest {
+ protected:
+  void SetUp() override {
+    QuibTest::SetUp();
+    resetConnection();
+    resetCommands();
+    status = makeStatus();
+    InitializedWS = true;
+    loop.onDeliver = [](Hwnd, int message, std::intptr_t a, std::intptr_t b) {
+      FrameMessage(message, a, b);
+    };
+    szUser = "Quib User";
+    szEmail = "quib@example.org";
+    szNickName = {"quib", "quib_"};
+  }
+  void TearDown() override {
+    resetConnection();
+    resetCommands();
+    resetNickLists();
+    InitializedWS = false;
+    QuibTest::TearDown();
+  }
+
+  // The frame's part: its posted messages, and the one-shot connect timers
+  // fired at once.
+  void pumpFrame() {
+    while (!win.posted.empty()) {
+      const PostedMessage m = win.posted.front();
+      win.posted.pop_front();
+      FrameMessage(m.message, m.a, m.b);
+    }
+    for (int id : {timer::FreshConnect, timer::ConnectRetry}) {
+      if (!win.timers.count(id)) continue;
+      win.timers.erase(id);
+      DoInitConnect(id == timer::FreshConnect ? 1 : 0);
+    }
+  }
+
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      pumpFrame();
+      loop.runFor(5);
+    }
+    return true;
+  }
+
+  // A line typed in the window.
+  int run(std::string_view line, Hwnd window) {
+    return parseinput(window, line, std::nullopt, Mode::Typed);
+  }
+
+  bool shows(Hwnd w, const std::string& part) const {
+    for (const std::string& l : lines(w))
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  }
+
+  Hwnd status = 0;
+  PollLoop loop;
+};
+
+TEST_F(CommandsOnNgircdTest, OtherUserSeesWhatTheCommandsDo) {
+  Ngircd ircd;
+  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+
+  ASSERT_EQ(run(fmt::sprintf("/server 127.0.0.1 %d", ircd.port()), status), 1);
+  ASSERT_TRUE(runUntil([&] { return Connected && shows(status, "Welcome to the Internet"); }))
+      << ::testing::PrintToString(lines(status));
+
+  IrcClient peer;
+  ASSERT_TRUE(peer.connect(ircd.port()));
+  ASSERT_TRUE(peer.logon("peer"));
+
+  // The first to join is the channel's operator.
+  run("/join #quib", status);
+  ASSERT_TRUE(runUntil([&] { return exists("#quib") != nullptr; }));
+  const Hwnd chan = exists("#quib")->handle;
+  ASSERT_TRUE(runUntil([&] { return user("quib", exists("#quib"), kNickStatus) == kStatusOp; }));
+  peer.send("JOIN #quib");
+  ASSERT_FALSE(peer.waitForText(" 366 peer #quib ").empty());
+  ASSERT_TRUE(runUntil([&] { return user("peer", exists("#quib"), kNickStatus) != 0; }));
+
+  // Messages both ways.
+  run("/msg peer hello peer", chan);
+  EXPECT_EQ(peer.waitForText("PRIVMSG peer :hello peer").rfind(":quib!", 0), 0u);
+  peer.send("PRIVMSG quib :hello quib");
+  ASSERT_TRUE(runUntil([&] {
+    const WindowRecord* q = exists("peer");
+    return q && shows(q->handle, "hello quib");
+  }));
+  run("/say hi channel", chan);
+  EXPECT_FALSE(peer.waitForText("PRIVMSG #quib :hi channel").empty());
+  run("/me waves", chan);
+  EXPECT_FALSE(peer.waitForText("PRIVMSG #quib :\x01"
+                                "ACTION waves\x01")
+                   .empty());
+
+  run("/topic #quib A topic for tests", chan);
+  EXPECT_FALSE(peer.waitForText("TOPIC #quib :A topic for tests").empty());
+  ASSERT_TRUE(
+      runUntil([&] { return exists("#quib")->topic.find("A topic") != std::string::npos; }));
+
+  run("/nick quib2", chan);
+  const std::string nick = peer.waitForText(" NICK ");
+  EXPECT_EQ(nick.rfind(":quib!", 0), 0u) << nick;
+  EXPECT_NE(nick.find("quib2"), std::string::npos) << nick;
+  ASSERT_TRUE(runUntil([&] { return szNickName[wnick] == "quib2"; }));
+
+  run("/kick #quib peer go away", chan);
+  const std::string kick = peer.waitForText(" KICK #quib peer");
+  EXPECT_NE(kick.find(":go away"), std::string::npos) << kick;
+  ASSERT_TRUE(runUntil([&] { return user("peer", exists("#quib"), kNickStatus) == 0; }));
+
+  // Back in the channel, the other user sees us leave the server.
+  peer.send("JOIN #quib");
+  ASSERT_FALSE(peer.waitForText(" 366 peer #quib ").empty());
+  run("/quit bye all", chan);
+  const std::string quit = peer.waitForText(" QUIT ");
+  EXPECT_NE(quit.find(":quib2!"), std::string::npos) << quit;
+  EXPECT_NE(quit.find("bye all"), std::string::npos) << quit;
+  EXPECT_TRUE(runUntil([&] { return !Connected; }));
+}
+
+}  // namespace
+}  // namespace quib::test

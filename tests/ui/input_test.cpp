@@ -1,0 +1,193 @@
+// The real front end, offscreen, against a real server: what is typed into
+// the input widgets reaches the other user, and the history keys, paste,
+// the alias editor and the function keys work through the widgets.
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <string>
+
+#include "app/frame.h"
+#include "app/linelist.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "config/settings.h"
+#include "script/evaluate.h"
+#include "net/connection.h"
+#include "support/ircserver.h"
+#include "support/tempdir.h"
+#include "ui/aliaseditor.h"
+#include "ui/childwindow.h"
+#include "ui/qtinput.h"
+#include "ui/qtnetservices.h"
+#include "ui/qtwindowservices.h"
+
+namespace quib::test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The input line of a window, focused for typing.
+QLineEdit* inputOf(Hwnd window) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* child = qobject_cast<ui::ChildWindow*>(widget);
+    if (!child || child->handle() != window) continue;
+    auto* line = child->findChild<QLineEdit*>();
+    if (line) {
+      ws().activate(window);
+      line->setFocus();
+    }
+    return line;
+  }
+  return nullptr;
+}
+
+void type(QLineEdit* line, const QString& text) {
+  QTest::keyClicks(line, text);
+  QTest::keyClick(line, Qt::Key_Return);
+}
+
+}  // namespace
+
+class InputTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void typedLinesReachTheOtherUser();
+
+ private:
+  // Waits for a line holding part to reach the other user, keeping the
+  // program's event loop running meanwhile.
+  bool otherSees(const std::string& part) {
+    for (int i = 0; i < 500; ++i) {
+      if (!other_.waitForText(part, 10ms).empty()) return true;
+      QTest::qWait(10);
+    }
+    return false;
+  }
+
+  IrcClient other_;
+};
+
+void InputTest::typedLinesReachTheOtherUser() {
+  Ngircd server;
+  if (!server.start()) QSKIP(server.error().c_str());
+  QVERIFY(other_.connect(server.port()));
+  QVERIFY(other_.logon("other"));
+  other_.send("JOIN #quibtest");
+  QVERIFY(!other_.waitForText(" 366 ").empty());
+
+  TempDir home;
+  // Connect at start (the first option); typing does the rest.
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  home.write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=quibber\nhost=" +
+                             host + "\n[Options]\noptions=1\n");
+  qputenv("QUIB_HOME", QByteArray::fromStdString(home.folder()));
+
+  QtNetServices network;
+  ui::QtWindowServices services;
+  platform = &services;
+  ui::installInput(services);
+  QVERIFY(StartUp(""));
+  QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
+
+  type(inputOf(statwin), "/join #quibtest");
+  QVERIFY(otherSees("JOIN"));
+  QTRY_VERIFY_WITH_TIMEOUT(exists("#quibtest") != nullptr, 10000);
+  const Hwnd channel = exists("#quibtest")->handle;
+  QLineEdit* line = inputOf(channel);
+  QVERIFY(line);
+
+  type(line, "hello from the input line");
+  QVERIFY(otherSees("PRIVMSG #quibtest :hello from the input line"));
+  type(line, "/msg other hi");
+  QVERIFY(otherSees("PRIVMSG other :hi"));
+  QCOMPARE(line->text(), QString());
+
+  // The history, by Up and by Control+Up.
+  QTest::keyClick(line, Qt::Key_Up);
+  QCOMPARE(line->text(), QStringLiteral("/msg other hi"));
+  QTest::keyClick(line, Qt::Key_Up, Qt::ControlModifier);
+  QCOMPARE(line->text(), QStringLiteral("hello from the input line"));
+  line->clear();
+
+  // Several lines pasted go out at once, by the widget's paste or Shift+Insert.
+  QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(otherSees("PRIVMSG #quibtest :one"));
+  QVERIFY(otherSees("PRIVMSG #quibtest :two"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("three\nfour"));
+  QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+  QVERIFY(otherSees("PRIVMSG #quibtest :three"));
+  QVERIFY(otherSees("PRIVMSG #quibtest :four"));
+  QCOMPARE(line->text(), QString());
+
+  // The alias editor: what is typed there and confirmed is the alias list.
+  bool edited = false;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto* editor = qobject_cast<ui::AliasEditor*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    poll.stop();
+    QPlainTextEdit* field = editor->field();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, "greet raw PRIVMSG other :hello $1");
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "F2 raw PRIVMSG other :function key");
+    field->appendPlainText(QStringLiteral("spin {\n:top\ngoto top\n}"));
+    edited = editor->windowTitle().startsWith("Quib Aliases: 6 lines");
+    editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  poll.start(20);
+  CommandHandler(cmd::Aliases);
+  QVERIFY(edited);
+  QCOMPARE(szals.size(), std::size_t{6});
+  QVERIFY(home.read("aliases.ini").find("n0=greet raw PRIVMSG other :hello $1") !=
+          std::string::npos);
+
+  line = inputOf(channel);
+  type(line, "/greet friend");
+  QVERIFY(otherSees("PRIVMSG other :hello friend"));
+  QTest::keyClick(line, Qt::Key_F2);
+  QVERIFY(otherSees("PRIVMSG other :function key"));
+
+  // Control+Break reaches a script that would run for ever.
+  bool forced = false;
+  QTimer::singleShot(300, line,
+                     [line] { QTest::keyClick(line, Qt::Key_Pause, Qt::ControlModifier); });
+  QTimer::singleShot(5000, line, [&forced] {
+    forced = true;
+    breakRequested = true;
+  });
+  type(line, "/spin");
+  QVERIFY(!forced);
+  bool halted = false;
+  for (const LineNode& shown : statusRecord()->buffer)
+    halted = halted || shown.text == "* Break: command halted!";
+  QVERIFY(halted);
+  type(line, "after the break");
+  QVERIFY(otherSees("PRIVMSG #quibtest :after the break"));
+
+  FrameClose(false);
+  QVERIFY(otherSees("QUIT"));
+  AfterLoop();
+  platform = nullptr;
+}
+
+}  // namespace quib::test
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  quib::test::InputTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "input_test.moc"
