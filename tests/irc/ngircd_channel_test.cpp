@@ -28,6 +28,7 @@
 #include "net/sendline.h"
 #include "support/fixture.h"
 #include "support/ircserver.h"
+#include "support/framedriver.h"
 #include "support/pollloop.h"
 
 namespace quib::test {
@@ -52,6 +53,11 @@ class NgircdChannelTest : public QuibTest {
     InitializedWS = false;
     QuibTest::TearDown();
   }
+
+  void pumpFrame() { test::pumpFrame(win); }
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return test::runUntil(win, loop, done, timeoutMs);
+  }
   static void resetServerState() {
     resetConnection();
     resetNickLists();
@@ -60,27 +66,6 @@ class NgircdChannelTest : public QuibTest {
     nickln.freelines();
   }
 
-  // What the frame does with the logic's requests: its posted messages, the
-  // menu commands, and the one-shot connect timers (fired at once).
-  void pumpFrame() {
-    while (!win.posted.empty()) {
-      const PostedMessage m = win.posted.front();
-      win.posted.pop_front();
-      FrameMessage(m.message, m.a, m.b);
-    }
-    for (int c : std::exchange(win.commands, {})) CommandHandler(c);
-    for (int id : {timer::FreshConnect, timer::ConnectRetry})
-      if (win.timers.erase(id)) FrameTimer(id);
-  }
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pumpFrame();
-      loop.runFor(5);
-    }
-    return true;
-  }
 
   // Connects and waits until #chan is open with its names and modes in.
   bool logOn() {

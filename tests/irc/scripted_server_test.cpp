@@ -25,6 +25,7 @@
 #include "net/sendline.h"
 #include "net/socket.h"
 #include "support/fixture.h"
+#include "support/framedriver.h"
 #include "support/pollloop.h"
 #include "support/scriptedserver.h"
 
@@ -62,27 +63,11 @@ class ScriptedServerTest : public QuibTest {
     QuibTest::TearDown();
   }
 
-  // What the frame does with the logic's requests: its posted messages, the
-  // menu commands, and the one-shot connect timers (fired at once).
-  void pumpFrame() {
-    while (!win.posted.empty()) {
-      const PostedMessage m = win.posted.front();
-      win.posted.pop_front();
-      FrameMessage(m.message, m.a, m.b);
-    }
-    for (int c : std::exchange(win.commands, {})) CommandHandler(c);
-    for (int id : {timer::FreshConnect, timer::ConnectRetry})
-      if (win.timers.erase(id)) FrameTimer(id);
-  }
+  void pumpFrame() { test::pumpFrame(win); }
   bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pumpFrame();
-      loop.runFor(5);
-    }
-    return true;
+    return test::runUntil(win, loop, done, timeoutMs);
   }
+
   void connectTo(const ScriptedServer& server) {
     ASSERT_TRUE(server.listening());
     Port = server.port();

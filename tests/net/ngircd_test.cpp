@@ -18,6 +18,7 @@
 #include "net/connection.h"
 #include "support/fixture.h"
 #include "support/ircserver.h"
+#include "support/framedriver.h"
 #include "support/pollloop.h"
 #include "support/scriptedserver.h"
 
@@ -45,34 +46,12 @@ class ServerConnectionTest : public QuibTest {
     QuibTest::TearDown();
   }
 
-  // What the frame does with the logic's requests: its posted messages, the
-  // connect command and the one-shot connect timers (fired at once).
-  void pumpFrame() {
-    while (!win.posted.empty()) {
-      const PostedMessage m = win.posted.front();
-      win.posted.pop_front();
-      ConnectionMessage(m.message, m.a, m.b);
-    }
-    const std::vector<int> commands = std::move(win.commands);
-    win.commands.clear();
-    for (int c : commands)
-      if (c == cmd::Connect) ConnectCommand();
-    for (int id : {timer::FreshConnect, timer::ConnectRetry}) {
-      if (!win.timers.count(id)) continue;
-      win.timers.erase(id);
-      DoInitConnect(id == timer::FreshConnect ? 1 : 0);
-    }
+  void pumpFrame() { test::pumpFrame(win); }
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return test::runUntil(win, loop, done, timeoutMs);
   }
 
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pumpFrame();
-      loop.runFor(5);
-    }
-    return true;
-  }
+
 
   // The status window's connection notices, in order.
   std::vector<std::string> notices() const {

@@ -20,6 +20,7 @@
 #include "script/evaluate.h"
 #include "support/fixture.h"
 #include "support/ircserver.h"
+#include "support/framedriver.h"
 #include "support/pollloop.h"
 
 namespace quib::test {
@@ -48,30 +49,12 @@ class CommandsOnNgircdTest : public QuibTest {
     QuibTest::TearDown();
   }
 
-  // The frame's part: its posted messages, and the one-shot connect timers
-  // fired at once.
-  void pumpFrame() {
-    while (!win.posted.empty()) {
-      const PostedMessage m = win.posted.front();
-      win.posted.pop_front();
-      FrameMessage(m.message, m.a, m.b);
-    }
-    for (int id : {timer::FreshConnect, timer::ConnectRetry}) {
-      if (!win.timers.count(id)) continue;
-      win.timers.erase(id);
-      DoInitConnect(id == timer::FreshConnect ? 1 : 0);
-    }
+  void pumpFrame() { test::pumpFrame(win); }
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return test::runUntil(win, loop, done, timeoutMs);
   }
 
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      pumpFrame();
-      loop.runFor(5);
-    }
-    return true;
-  }
+
 
   // A line typed in the window.
   int run(std::string_view line, Hwnd window) {
