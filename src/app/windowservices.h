@@ -156,6 +156,14 @@ class WindowServices {
   virtual std::optional<std::string> saveFileDialog(const std::string& title,
                                                     const std::string& folder,
                                                     const std::string& proposed) = 0;
+  // Picks one existing file; types are (label, pattern) pairs such as
+  // ("INI files(*.INI)", "*.ini"). Nothing when cancelled.
+  virtual std::optional<std::string> openFileDialog(
+      const std::string& title, const std::string& folder,
+      const std::vector<std::pair<std::string, std::string>>& types) = 0;
+  // One-line text entry; nothing when cancelled.
+  virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                             const std::string& proposed) = 0;
 
   // Clipboard, keyboard, sound.
   virtual void setClipboard(const std::string& text) = 0;

@@ -66,9 +66,9 @@ bool opensblock(const Token& t) {
   return t.state == TokenState::Pending && t.text == "{";
 }
 
-int fail(const Invocation& inv, std::string_view name, std::string_view problem) {
+Branch refuse(const Invocation& inv, std::string_view name, std::string_view problem) {
   report(inv, fmt::sprintf("* /%s: %s", name, problem), kFeedback);
-  return 0;
+  return Branch::Stop;
 }
 
 // The condition after an operator that cannot change the outcome is passed
@@ -91,15 +91,13 @@ void skipcondition(TokenList& tokens, bool afterAnd) {
 
 // A false block: passed over from its opener to its matching "}".
 Branch skipblock(Invocation& inv, std::string_view name) {
-  const std::string_view text = inv.current_text();
+  const std::string_view text = inv.currentText();
   const std::size_t opener = findopenbracket(text);
-  if (opener == std::string_view::npos)
-    return fail(inv, name, "open bracket not found"), Branch::Stop;
+  if (opener == std::string_view::npos) return refuse(inv, name, "open bracket not found");
   // The text moves when the scan loads other lines: take what follows the
   // opener first.
   const std::string after(text.substr(opener + 1));
-  if (!findclosebracket(inv, after))
-    return fail(inv, name, "close bracket not found"), Branch::Stop;
+  if (!findclosebracket(inv, after)) return refuse(inv, name, "close bracket not found");
   inv.ifState = IfState::WasFalse;
   return Branch::Skip;
 }
@@ -108,7 +106,7 @@ Branch skipblock(Invocation& inv, std::string_view name) {
 // command runs, is skipped, or its block is passed over.
 Branch doif(Invocation& inv, TokenList& tokens, bool brackets, std::string_view name) {
   tokens.erase(tokens.begin());
-  if (tokens.empty()) return fail(inv, name, "insufficient parameters"), Branch::Stop;
+  if (tokens.empty()) return refuse(inv, name, "insufficient parameters");
   inv.blocksSeen = true;
   inv.ifState = IfState::Evaluating;
   bool result = false;
@@ -117,19 +115,18 @@ Branch doif(Invocation& inv, TokenList& tokens, bool brackets, std::string_view 
         name == "elseif" ? "* /elseif: error allocating memory" : "* /if: error allocating memory",
         true, kFeedback);
     TokenList condition;
-    if (!getnextcomparison(tokens, condition))
-      return fail(inv, name, "invalid format"), Branch::Stop;
+    if (!getnextcomparison(tokens, condition)) return refuse(inv, name, "invalid format");
     if (!evaluatetokens(inv, condition, brackets)) return Branch::Stop;
     const int outcome = evaluateif(condition);
-    if (outcome == -1) return fail(inv, name, "invalid format"), Branch::Stop;
+    if (outcome == -1) return refuse(inv, name, "invalid format");
     if (outcome == -2) {
       const std::string_view op = skipblanks(std::next(condition.begin())->text);
-      return fail(inv, name, fmt::sprintf("\"%s\" unknown operator", op)), Branch::Stop;
+      return refuse(inv, name, fmt::sprintf("\"%s\" unknown operator", op));
     }
     result = outcome == 1;
     for (auto t = condition.begin(); t != condition.end();) t = t->used ? condition.erase(t) : ++t;
     tokens.splice(tokens.begin(), condition, condition.begin(), condition.end());
-    if (tokens.empty()) return fail(inv, name, "insufficient parameters"), Branch::Stop;
+    if (tokens.empty()) return refuse(inv, name, "insufficient parameters");
 
     bool again = false;
     while (!tokens.empty() && joinoperator(tokens.front())) {
@@ -140,12 +137,12 @@ Branch doif(Invocation& inv, TokenList& tokens, bool brackets, std::string_view 
         break;
       }
       skipcondition(tokens, afterAnd);
-      if (tokens.empty() && result) return fail(inv, name, "ambiguous format"), Branch::Stop;
+      if (tokens.empty() && result) return refuse(inv, name, "ambiguous format");
     }
     if (!again) break;
     // The rest is a new if command of its own.
     name = "if";
-    if (tokens.empty()) return fail(inv, name, "insufficient parameters"), Branch::Stop;
+    if (tokens.empty()) return refuse(inv, name, "insufficient parameters");
   }
   if (result) {
     while (!tokens.empty() && opensblock(tokens.front())) tokens.erase(tokens.begin());
@@ -179,14 +176,14 @@ Branch runconditions(Invocation& inv, TokenList& tokens, bool brackets) {
       branch = doif(inv, tokens, brackets, "elseif");
     } else if (equalsIgnoreCase(word, "else") && wasFalse) {
       tokens.erase(tokens.begin());
-      if (tokens.empty()) return fail(inv, "else", "insufficient parameters"), Branch::Stop;
+      if (tokens.empty()) return refuse(inv, "else", "insufficient parameters");
       inv.ifState = IfState::None;
       continue;
     } else if (equalsIgnoreCase(word, "elseif") || equalsIgnoreCase(word, "else")) {
       // The chain already took a branch (or had no if): the command goes,
       // with its block if it opens one.
       inv.ifState = IfState::None;
-      const std::string_view text = inv.current_text();
+      const std::string_view text = inv.currentText();
       const std::size_t opener = findopenbracket(text);
       if (opener != std::string_view::npos)
         findclosebracket(inv, std::string(text.substr(opener + 1)));
@@ -341,7 +338,7 @@ bool findclosebracket(Invocation& inv, std::string_view after) {
     } else {
       return false;
     }
-    const int count = countbrackets(commandtext(inv.current_text()));
+    const int count = countbrackets(commandtext(inv.currentText()));
     inv.braces += count;
     depth += count;
   }

@@ -229,7 +229,7 @@ void assignment(TokenList& tokens) {
 int runone(Invocation& inv) {
   inv.starLoop = false;
   if (inv.mode == Mode::Typed) {
-    const std::string_view typed = skipblanks(inv.current_text());
+    const std::string_view typed = skipblanks(inv.currentText());
     if (typed.empty() || typed == "/" || typed == "//") return Continue;
     if (typed.substr(0, 2) == "//") {
       inv.mode = Mode::Script;
@@ -237,7 +237,7 @@ int runone(Invocation& inv) {
       loadline(inv, inv.line);
     }
   }
-  assigncut(inv.command, commandtext(inv.current_text()), kValueMax);
+  assigncut(inv.command, commandtext(inv.currentText()), kValueMax);
   if (inv.mode == Mode::Typed) return lookup(inv, inv.command);
   if (iscomment(inv.command)) return Continue;
   inv.braces += countbrackets(inv.command);

@@ -69,7 +69,7 @@ struct Invocation {
   CommandCall call;
 
   // The text of the current command: its piece, or its line.
-  std::string_view current_text() const {
+  std::string_view currentText() const {
     return pieceCount ? std::string_view(pieces[piece]) : std::string_view(lines[line]);
   }
 };

@@ -45,28 +45,33 @@ struct DialogAnswer {
 };
 
 // One-line text entry: caption, prompt above a field of up to 256
-// characters, OK and Cancel. OK with an empty field beeps and keeps the
-// dialog open. Owner: the platform (window services).
-inline DialogAnswer askText(Hwnd /*parent*/, const std::string& /*title*/,
-                            const std::string& /*prompt*/, const std::string& /*proposed*/) {
-  return {};
+// characters, OK and Cancel.
+inline DialogAnswer askText(Hwnd /*parent*/, const std::string& title, const std::string& prompt,
+                            const std::string& proposed) {
+  if (!platform) return {DialogOutcome::Unavailable, {}};
+  const auto text = ws().askText(title, prompt, proposed);
+  return text ? DialogAnswer{DialogOutcome::Chosen, *text} : DialogAnswer{};
 }
 
 // What a file-open dialog shows: the full dialog with folders ($dir), only
 // the names of the starting folder ($file), or those names in a wide list of
-// several columns ($hfile).
+// several columns ($hfile). The front end has one file dialog for all three.
 enum class FileDialogStyle { Full, NamesOnly, Columns };
 struct FileType {
   std::string label;    // "INI files(*.INI)"
   std::string pattern;  // "*.ini"
 };
 
-// Picks one existing file, centred on the parent. Owner: the platform.
+// Picks one existing file.
 inline DialogAnswer openFileDialog(Hwnd /*parent*/, FileDialogStyle /*style*/,
-                                   const std::string& /*title*/, const std::string& /*folder*/,
-                                   const std::string& /*mask*/,
-                                   const std::vector<FileType>& /*types*/) {
-  return {};
+                                   const std::string& title, const std::string& folder,
+                                   const std::string& mask, const std::vector<FileType>& types) {
+  if (!platform) return {DialogOutcome::Unavailable, {}};
+  std::vector<std::pair<std::string, std::string>> filters;
+  if (!mask.empty()) filters.emplace_back(mask, mask);
+  for (const FileType& t : types) filters.emplace_back(t.label, t.pattern);
+  const auto path = ws().openFileDialog(title, folder, filters);
+  return path ? DialogAnswer{DialogOutcome::Chosen, *path} : DialogAnswer{};
 }
 
 // Lets the platform deliver its events while a long script runs on the main

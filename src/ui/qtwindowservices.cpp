@@ -9,6 +9,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -582,6 +584,34 @@ std::optional<std::string> QtWindowServices::saveFileDialog(const std::string& t
       QFileDialog::getSaveFileName(dialogParent(), decodeBytes(title), start, QStringLiteral("*"));
   if (path.isEmpty()) return std::nullopt;
   return QFile::encodeName(path).toStdString();
+}
+
+std::optional<std::string> QtWindowServices::openFileDialog(
+    const std::string& title, const std::string& folder,
+    const std::vector<std::pair<std::string, std::string>>& types) {
+  QStringList filters;
+  for (const auto& [label, pattern] : types)
+    filters << QStringLiteral("%1 (%2)").arg(decodeBytes(label), decodeBytes(pattern));
+  filters << QStringLiteral("* (*)");
+  const QString path = QFileDialog::getOpenFileName(dialogParent(), decodeBytes(title),
+                                                    localPath(folder), filters.join(";;"));
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
+
+std::optional<std::string> QtWindowServices::askText(const std::string& title,
+                                                     const std::string& prompt,
+                                                     const std::string& proposed) {
+  QString text = decodeBytes(proposed);
+  for (;;) {
+    bool ok = false;
+    text = QInputDialog::getText(dialogParent(), decodeBytes(title), decodeBytes(prompt),
+                                 QLineEdit::Normal, text, &ok);
+    if (!ok) return std::nullopt;
+    // An empty answer is no answer: beep and ask again.
+    if (!text.isEmpty()) return encodeText(text.left(256));
+    QApplication::beep();
+  }
 }
 
 // --- Clipboard, keyboard, sound ------------------------------------------------

@@ -99,6 +99,11 @@ class QtWindowServices : public QObject, public WindowServices {
   void messageBox(const std::string& title, const std::string& text) override;
   std::optional<std::string> saveFileDialog(const std::string& title, const std::string& folder,
                                             const std::string& proposed) override;
+  std::optional<std::string> openFileDialog(
+      const std::string& title, const std::string& folder,
+      const std::vector<std::pair<std::string, std::string>>& types) override;
+  std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                     const std::string& proposed) override;
 
   void setClipboard(const std::string& text) override;
   std::string clipboard() override;

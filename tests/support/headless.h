@@ -54,6 +54,9 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> questions;
   std::vector<std::string> messageBoxes;
   std::optional<std::string> saveAnswer;  // what the save dialog answers
+  std::optional<std::string> openAnswer;  // what the open-file dialog answers
+  std::deque<std::optional<std::string>> textAnswers;  // text entries; cancelled when empty
+  std::vector<std::string> textPrompts;
   std::string clip;
   std::map<int, int> timers;  // running timers: id -> period
   std::deque<PostedMessage> posted;
@@ -156,6 +159,19 @@ class HeadlessWindows : public WindowServices {
   std::optional<std::string> saveFileDialog(const std::string&, const std::string&,
                                             const std::string&) override {
     return saveAnswer;
+  }
+  std::optional<std::string> openFileDialog(
+      const std::string&, const std::string&,
+      const std::vector<std::pair<std::string, std::string>>&) override {
+    return openAnswer;
+  }
+  std::optional<std::string> askText(const std::string& title, const std::string& prompt,
+                                     const std::string&) override {
+    textPrompts.push_back(title + ": " + prompt);
+    if (textAnswers.empty()) return std::nullopt;
+    auto a = textAnswers.front();
+    textAnswers.pop_front();
+    return a;
   }
 
   void setClipboard(const std::string& text) override { clip = text; }
