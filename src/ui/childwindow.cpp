@@ -246,10 +246,15 @@ std::vector<int> ChildWindow::listSelection() const {
 
 void ChildWindow::repaintText(bool now) {
   if (!text_) return;
-  if (now && !text_->painting())
+  // A flood of lines asks for a repaint after every one; painting at once at
+  // most every 40 ms keeps text appearing during a long script without
+  // letting the repaints stall the reading of the flood.
+  if (now && !text_->painting() && (!lastPaint_.isValid() || lastPaint_.elapsed() >= 40)) {
     text_->repaint();
-  else
+    lastPaint_.start();
+  } else {
     text_->update();
+  }
 }
 
 void ChildWindow::scrollByWheel(QWheelEvent* event) {

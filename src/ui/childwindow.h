@@ -4,6 +4,7 @@
 // the logic measures them (GetRect). It sits in an MDI subwindow or in a
 // desktop window of its own; either is its container.
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QWidget>
 #include <map>
@@ -84,6 +85,7 @@ class ChildWindow : public QWidget {
   QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
   QListWidget* nicks_ = nullptr;
   QListWidget* list_ = nullptr;
+  QElapsedTimer lastPaint_;  // when the text was last painted at once
   std::vector<QAction*> menuActions_;  // top-level items this window added
   std::map<int, QAction*> menuCommands_;
 };
