@@ -18,6 +18,7 @@
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
 #include "ui/signalwatcher.h"
+#include "ui/userinfo.h"
 
 int main(int argc, char** argv) {
   // A peer that goes away mid-write must not end the program.
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   quib::ui::QtWindowServices services;
   quib::platform = &services;
   quib::ui::installInput(services);
+  quib::ui::installUserInfoDialog();
 
   // A signal, the end of the desktop session, or the loop ending by any other
   // road all run the one shutdown, without questions; after it the frame is

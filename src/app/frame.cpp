@@ -8,6 +8,8 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
+#include "remote/uwho.h"
+#include "remote/definitions.h"
 #include "script/aliases.h"
 
 namespace quib {
@@ -29,7 +31,7 @@ namespace {
 constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Connect, true},       {cmd::Setup, false},        {cmd::Options, false},
     {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
-    {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, false},
+    {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
     {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
     {cmd::DccSend, false},      {cmd::DccChat, false},      {cmd::DccOptions, false},
     {cmd::UrlWindow, false},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
@@ -79,10 +81,11 @@ void fontForActive(int, std::intptr_t, std::intptr_t) {
 
 // Frame messages by number. SOCKS (1074, 1075), DCC (1042, 1056), finger
 // (1058 to 1060, 1069 to 1072), ident (1065 to 1068), the channel dialog
-// (1029), the user-address results (1030) and DNS lookups (1035) join this
-// table with their owners; until then those messages are dropped.
+// (1029) and DNS lookups (1035) join this table with their owners; until
+// then those messages are dropped.
 constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMessages[] = {
     {wm::FontDialog, fontForActive},
+    {wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); }},
     {wm::BeginResolve, ConnectionMessage},
     {wm::LocalHostResolved, ConnectionMessage},
     {wm::ServerResolved, ConnectionMessage},
@@ -124,6 +127,7 @@ void CommandHandler(int command) {
     case cmd::Connect: ConnectCommand(); break;
     case cmd::Exit: FrameClose(true); break;
     case cmd::Aliases: showAliasEditor(); break;
+    case cmd::Remote: showRemoteEditor(); break;
     case cmd::Font:
       if (findhwnd(active))
         showfonts(active);

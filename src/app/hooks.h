@@ -49,14 +49,11 @@ inline void saveNotify() {}
 inline void dropTimedIgnores() {}
 
 // The main timer's work of other owners, once a second: timed ignores (the
-// ignore list), the ident time-out (ident), chantimer (channels list), offers,
-// transfers and file servers (DCC), delayed unbans (the ban command), /timer
-// entries (timers), notify polling (notify list).
+// ignore list), the ident time-out (ident), offers, transfers and file
+// servers (DCC), /timer entries (timers), notify polling (notify list).
 inline void tickIgnores() {}
 inline void tickIdent() {}
-inline void tickChannelsList() {}
 inline void tickDcc() {}
-inline void tickUnbans() {}
 inline void tickTimers() {}
 inline void tickNotify() {}
 // Timers 122 and 123. Owners: perform and play, the DDE server.

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "irc/delayedops.h"
 #include "net/connection.h"
+#include "script/commands.h"
 
 namespace quib {
 
@@ -42,10 +43,10 @@ void ProcessMainTimer() {
   tickIgnores();
   connectTick();
   tickIdent();
-  tickChannelsList();
+  tickchantimer();
   tickDcc();
   if (Connected && Sock >= 0) {
-    tickUnbans();
+    tickunbanln();
     tickopln();
     tickTimers();
     onlineClock(elapsed);

@@ -9,15 +9,15 @@
 
 #include "app/linelist.h"
 #include "irc/messages.h"
+#include "remote/addressrequests.h"  // checkwhois
+#include "remote/uwho.h"             // uwhoReply, uwhoReplyBox
 
 namespace quib {
 
 // Remote event definitions: runs the definitions for an event (kind 0 raw,
 // 1 event, 2 CTCP). Answers 1 to carry on with the normal handling, 0 when a
-// definition halted it. Owner: remote definitions and event dispatch.
-inline int performevent(std::string_view /*name*/, int /*kind*/) {
-  return 1;
-}
+// definition halted it. Defined in remote/dispatch.cpp.
+int performevent(std::string_view name, int kind);
 
 // Notify list: a watched nick was seen on IRC (online 1) or left it (0).
 // Answers whether the nick is watched. Owner: the notify list.
@@ -59,31 +59,8 @@ inline void checkplay(std::string_view /*name*/) {}
 inline void doperform() {}
 
 // CTCP: a request in tk[3] from tk[0]; w is the channel or query window it
-// belongs to, or null. Until the CTCP work routes requests, each is shown
-// as an unknown one. Owner: CTCP handling.
-inline void doctcp(WindowRecord* /*w*/) {
-  unknownctcp();
-}
-
-// User information (/uwho): a WHOIS reply (301, 311 to 319, 401) for the
-// nick being looked up is collected, or ends the lookup; answers true when
-// the reply must not be shown. Owner: user list and levels.
-inline bool uwhoReply(int /*numeric*/) {
-  return false;
-}
-// A CTCP reply from nick while its information dialog is open goes into the
-// dialog's reply box; answers true when it took the text. Owner: user list.
-inline bool uwhoReplyBox(std::string_view /*nick*/, std::string_view /*text*/) {
-  return false;
-}
-
-// Address requests waiting for a WHOIS: stage 1 the user line (311), 2 the
-// other WHOIS lines, 3 its end (318), 4 no such nick (401). Answers true when
-// the reply was theirs and must not be shown. Owner: masks and address
-// requests.
-inline bool checkwhois(int /*stage*/) {
-  return false;
-}
+// belongs to, or null. Defined in remote/ctcp.cpp.
+void doctcp(WindowRecord* w);
 
 // Notify list: an ISON reply (303) that answers an outstanding poll is
 // handled there (answers true); checkison marks the nicks of any other ISON

@@ -260,26 +260,7 @@ std::string ctcpReply(std::string_view reply) {
 }  // namespace
 
 bool remoteEvent(std::string_view name, int kind) {
-  // The definitions run commands, and a command may hand other lines to the
-  // parser or print; the line being handled goes on afterwards as it was.
-  const Tokens tokens = tk;
-  const std::optional<std::string> sender = userhost;
-  const std::string built = msg;
-  WindowRecord* const target = currwin;
-  const int controls[] = {uc, BBlank, ABlank, mw, tab, beep, DoHL};
-  const bool carryOn = performevent(name, kind) != 0;
-  tk = tokens;
-  userhost = sender;
-  msg = built;
-  currwin = isch(target) ? target : statusRecord();
-  uc = controls[0];
-  BBlank = controls[1];
-  ABlank = controls[2];
-  mw = controls[3];
-  tab = controls[4];
-  beep = controls[5];
-  DoHL = controls[6];
-  return carryOn;
+  return performevent(name, kind) != 0;
 }
 
 void eventsound(int option, EventSound which) {

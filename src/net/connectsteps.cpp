@@ -20,6 +20,8 @@
 #include "net/localaddress.h"
 #include "net/netservices.h"
 #include "net/socket.h"
+#include "remote/addressrequests.h"
+#include "script/commands.h"
 #include "util/text.h"
 
 namespace quib {
@@ -51,7 +53,11 @@ void resetSession() {
   szUmode = "[+]";
   chinv.clear();
   popln.freelines();
+  unbanln.freelines();
+  chantimer = 0;
   freeadl();
+  freewi();
+  resetReplyGrouping();
   ResolvingLocal = Connected = NickError = LoggingNick = SentQuit = false;
   InWho = InWhois = LWTopic = InListing = Linking = 0;
   szlinks.freelines();

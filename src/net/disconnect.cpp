@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "net/socket.h"
+#include "remote/uwho.h"
 
 namespace quib {
 
@@ -25,6 +26,7 @@ bool werr(std::string_view message) {
   ws().setMenuText(cmd::Connect, "&Connect");
   enableDccItems(false);
   setStatusCaption("Status");
+  if (!InUwho()) clearuwho();
   joinstr.clear();
   // The notify list shows who is on this server.
   if (notifywin) ChildClose(notifywin);

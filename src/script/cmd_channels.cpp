@@ -2,15 +2,18 @@
 // list requests, bans and delayed ops.
 #include <fmt/printf.h>
 
+#include <utility>
+
 #include "app/print.h"
 #include "config/options.h"
-#include "irc/addresslist.h"
 #include "irc/delayedops.h"
 #include "irc/hooks.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "irc/parser.h"
 #include "net/connection.h"
+#include "remote/addressrequests.h"
+#include "remote/masks.h"
 #include "script/commandhandlers.h"
 #include "script/commandhooks.h"
 #include "util/text.h"
@@ -179,17 +182,21 @@ int dobancommand(CommandCall& call) {
   if (nick.empty()) return fail(here(call), "* /ban: insufficient parameters", kFeedback);
   const WindowRecord* rec = channelfor(call, named);
   if (!rec) return fail(here(call), "* /ban: invalid parameters", kFeedback);
-  long long type = toNumber(call.word(at + 1));
-  if (type < 1 || type > 4) type = 0;
-  // Until WHOIS-based address requests exist, a nick the address list does
-  // not know is banned as written (the server widens it to nick!*@*).
-  std::string mask = nick;
-  std::string address;
-  if (opt.mil && findnick(nick, address) && donickaddr(address, static_cast<int>(type)))
-    mask = address;
-  send(call, fmt::sprintf("MODE %s +b %s\n", rec->name, mask));
-  if (unban > 0) unbanln.aline(fmt::sprintf("%s %s", rec->name, mask), false, unban);
-  return 1;
+  const int priority = call.remote ? 1 : 0;
+  // A mask is banned as written; a nick's mask is made from its address.
+  if (isaddressmask(nick)) {
+    banmask(rec->name, nick, unban, priority);
+    return 1;
+  }
+  AddressRequest request;
+  request.nick = nick;
+  request.action = AddressAction::Ban;
+  request.masktype = masktype(call.word(at + 1));
+  request.channel = rec->handle;
+  request.channelname = rec->name;
+  request.duration = unban;
+  request.priority = priority;
+  return requestaddress(std::move(request));
 }
 
 void tickunbanln() {

@@ -11,24 +11,22 @@
 #include "app/linelist.h"
 #include "app/windowservices.h"
 #include "config/options.h"
+#include "remote/masks.h"  // findmatch
+#include "remote/users.h"  // finduserlevels
 
 namespace quib {
 
 struct IdentifierCall;  // script/identifiers.h
 
 // Variables: appends the value of %name to out and answers its entry, or
-// clears out and answers null for an unknown variable. Owner: variables.
-inline const LineNode* getvar(std::string_view /*name*/, std::string& out) {
-  out.clear();
-  return nullptr;
-}
+// clears out and answers null for an unknown variable. Defined in
+// remote/variables.cpp.
+const LineNode* getvar(std::string_view name, std::string& out);
 
 // Remote identifiers: the value of a word of a remote handler's line
 // ($nick, $site, $parm2, ...) in the current event; false when the word is
-// none of them. Owner: remote events and identifiers.
-inline bool parse(std::string_view /*word*/, std::string& /*out*/) {
-  return false;
-}
+// none of them. Defined in remote/events.cpp.
+bool parse(std::string_view word, std::string& out);
 
 // DCC chat: the partner's nick of a chat or file-server window; false when
 // the window has no chat session. Owner: DCC chat.
@@ -49,8 +47,8 @@ struct DialogAnswer {
 inline DialogAnswer askText(Hwnd /*parent*/, const std::string& title, const std::string& prompt,
                             const std::string& proposed) {
   if (!platform) return {DialogOutcome::Unavailable, {}};
-  const auto text = ws().askText(title, prompt, proposed);
-  return text ? DialogAnswer{DialogOutcome::Chosen, *text} : DialogAnswer{};
+  const auto answer = ws().askText(title, prompt, proposed);
+  return answer ? DialogAnswer{DialogOutcome::Chosen, *answer} : DialogAnswer{};
 }
 
 // What a file-open dialog shows: the full dialog with folders ($dir), only
@@ -126,22 +124,6 @@ inline bool findop(std::string_view /*nick*/) {
 // Owner: perform and play.
 inline std::string playTarget() {
   return {};
-}
-
-// User list: the levels of the first entry matching nick and address
-// (address may be empty), written with a trailing "#", and the mask that
-// matched; levels is the default level followed by "#" when none matches.
-// Owner: users and levels.
-inline void finduserlevels(std::string_view /*nick*/, std::string_view /*address*/,
-                           std::string& levels, std::string& matched) {
-  levels = std::to_string(opt.rdl) + "#";
-  matched.clear();
-}
-
-// Wildcard masks: whether the pattern ("*" and "?") matches the text.
-// Owner: wildcard masks.
-inline bool findmatch(std::string_view /*pattern*/, std::string_view /*text*/) {
-  return false;
 }
 
 }  // namespace quib

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"#a", "/part #b", {"PART #b "}, "#a", {}, 1},
         Case{"#a", "/leave #b see you", {"PART #b :see you"}, "#a", {}, 1},
         Case{"", "/part", {}, "", {{"* /part: No channel specified", 1}}, 0},
-        Case{"#a", "/ban bob", {"MODE #a +b bob"}, "#a", {}, 1},
+        Case{"#a", "/ban bob", {"WHOIS bob"}, "#a", {}, 1},
         Case{"", "/ban #b bob!*@*", {"MODE #b +b bob!*@*"}, "", {}, 1},
         Case{"#a", "/ban", {}, "#a", {{"* /ban: insufficient parameters", 1}}, 0},
         Case{"#a", "/ban #a", {}, "#a", {{"* /ban: insufficient parameters", 1}}, 0},
@@ -379,12 +379,12 @@ TEST_F(CommandTest, BanMaskComesFromTheAddressList) {
     const char* sent;
   };
   const Ban bans[] = {
-      {0, "/ban bob 2", "MODE #a +b bob"},
+      {0, "/ban bob 2", "WHOIS bob"},  // no address list: the address is asked for
       {1, "/ban bob", "MODE #a +b bob!*bobby@h1.example.org"},
       {1, "/ban bob 2", "MODE #a +b *!*@h1.example.org"},
       {1, "/ban bob 4", "MODE #a +b *!*@*.example.org"},
       {1, "/ban bob 9", "MODE #a +b bob!*bobby@h1.example.org"},
-      {1, "/ban dan 3", "MODE #a +b dan"},
+      {1, "/ban dan 3", "WHOIS dan"},  // not in the list either
   };
   for (const Ban& ban : bans) {
     SCOPED_TRACE(ban.line);
@@ -400,9 +400,10 @@ TEST_F(CommandTest, TimedBanIsLiftedByTheMainTimer) {
     int seconds;
     const char* unban;
   };
-  const Timed timed[] = {{"/ban -u bob", 30, "MODE #a -b bob"},
-                         {"/ban -u5 bob", 10, "MODE #a -b bob"},
-                         {"/ban -u60 #b bob", 60, "MODE #b -b bob"}};
+  // Masks are banned as written, without asking for an address.
+  const Timed timed[] = {{"/ban -u bob!*@*", 30, "MODE #a -b bob!*@*"},
+                         {"/ban -u5 bob!*@*", 10, "MODE #a -b bob!*@*"},
+                         {"/ban -u60 #b bob!*@*", 60, "MODE #b -b bob!*@*"}};
   for (const Timed& t : timed) {
     SCOPED_TRACE(t.line);
     unbanln.freelines();
@@ -417,7 +418,7 @@ TEST_F(CommandTest, TimedBanIsLiftedByTheMainTimer) {
     EXPECT_TRUE(unbanln.empty());
   }
   // A channel left meanwhile is not unbanned.
-  run("/ban -u10 bob", a->handle);
+  run("/ban -u10 bob!*@*", a->handle);
   sent();
   chfree(a);
   for (int second = 0; second < 10; ++second) tickunbanln();

@@ -82,17 +82,26 @@ TEST_F(CommandTableTest, LaterCommandsAreNotAvailableYet) {
   };
   for (const char* line : lines) {
     SCOPED_TRACE(line);
-    clearAll();
-    EXPECT_EQ(run(line, a->handle), 0);
     std::string name = std::string(line).substr(1, std::string(line).find(' ') - 1);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Each of these is matched; those whose subsystem exists by now run.
+    const CommandEntry* entry = findcommand(name);
+    ASSERT_NE(entry, nullptr);
+    if (entry->handler) continue;
+    clearAll();
+    EXPECT_EQ(run(line, a->handle), 0);
     EXPECT_EQ(shown(a->handle), (std::vector<Shown>{{"* /" + name + ": not available yet", 3}}));
     EXPECT_EQ(sent(), Lines{});
   }
   // Without a window of its own the answer goes to the status window.
-  clearAll();
-  run("/speak hello", 0);
-  EXPECT_EQ(shown(status), (std::vector<Shown>{{"* /speak: not available yet", 3}}));
+  for (const char* name : {"fserve", "dde", "ddeserver", "finger", "speak"}) {
+    if (findcommand(name)->handler) continue;
+    clearAll();
+    run(std::string("/") + name + " x", 0);
+    EXPECT_EQ(shown(status),
+              (std::vector<Shown>{{std::string("* /") + name + ": not available yet", 3}}));
+    break;
+  }
 }
 
 TEST_F(CommandTableTest, UnknownCommandsGoToTheServer) {

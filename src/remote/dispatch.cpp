@@ -1,0 +1,339 @@
+#include "remote/dispatch.h"
+
+#include <fmt/printf.h>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <optional>
+
+#include "app/print.h"
+#include "app/window.h"
+#include "irc/modes.h"
+#include "irc/parser.h"
+#include "net/sendline.h"
+#include "remote/users.h"
+#include "script/evaluate.h"
+#include "script/tokens.h"
+#include "util/text.h"
+
+namespace quib {
+
+namespace {
+
+constexpr std::size_t kStackMax = 256;
+// A chain that names itself would run for ever; one event runs at most
+// this many chained definitions.
+constexpr int kMaxChained = 100;
+constexpr std::size_t kRawParmsMax = 700;
+
+// The current server line as a handler is building it. The definitions run
+// commands that may print or hand other lines to the parser; the handler
+// goes on afterwards with its line as it was.
+class LineState {
+ public:
+  LineState()
+      : tokens_(tk),
+        sender_(userhost),
+        built_(msg),
+        target_(currwin),
+        controls_{uc, BBlank, ABlank, mw, tab, beep, DoHL} {}
+  ~LineState() {
+    tk = std::move(tokens_);
+    userhost = std::move(sender_);
+    msg = std::move(built_);
+    currwin = isch(target_) ? target_ : statusRecord();
+    uc = controls_[0];
+    BBlank = controls_[1];
+    ABlank = controls_[2];
+    mw = controls_[3];
+    tab = controls_[4];
+    beep = controls_[5];
+    DoHL = controls_[6];
+  }
+  LineState(const LineState&) = delete;
+  LineState& operator=(const LineState&) = delete;
+
+ private:
+  Tokens tokens_;
+  std::optional<std::string> sender_;
+  std::string built_;
+  WindowRecord* target_;
+  std::array<int, 7> controls_;
+};
+
+// A dispatch started while another one runs its commands has a context of
+// its own; the other one gets its own back.
+int dispatching = 0;
+
+class ContextScope {
+ public:
+  ContextScope() {
+    if (dispatching++ > 0) saved_ = revent;
+  }
+  ~ContextScope() {
+    if (--dispatching > 0 && saved_) revent = std::move(*saved_);
+  }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  std::optional<RemoteEvent> saved_;
+};
+
+std::string_view trimright(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The definition a scan chose.
+struct Choice {
+  int level = 0;    // flevel: 0 while nothing is chosen
+  int granted = 0;  // the level the person holds it by
+  std::string command;
+  std::vector<std::string> modelines;
+  LineList::const_iterator line;
+};
+
+// How the current event's lines are tested.
+struct Scan {
+  int kind = kEventKind;
+  bool chained = false;
+  EventLine event;
+  int secondlevel = 0;  // the second person's level, for the comparisons
+};
+
+// Raw definitions: matchtext:commands, the match text against the reply.
+bool rawmatches(std::string_view remainder, std::string_view& command) {
+  const std::size_t colon = remainder.find(':');
+  if (colon == std::string_view::npos) return false;
+  command = skipblanks(remainder.substr(colon + 1));
+  return textmatch(remainder.substr(0, colon), revent.parms);
+}
+
+// Walks the kind's list from the top while result is 1; the candidate of
+// the highest level wins, the upper one among equals.
+Choice scan(const Scan& s, int result) {
+  Choice choice;
+  const LineList& list = definitionlist(s.kind);
+  DefinitionWalk walk(list);
+  DefinitionHead head;
+  std::vector<std::string> modelines;
+  for (auto line = walk.next(); line != walk.end() && result == 1; line = walk.next()) {
+    if (!readhead(line->text, s.kind, head)) continue;
+    int granted = 0;
+    if (s.kind != kRawKind) {
+      if (head.me && !isme(revent.mainnick)) continue;
+      if (!comparisonholds(head, revent.alevel, s.secondlevel)) continue;
+      if (head.level <= choice.level) continue;
+      granted = grantinglevel(head, revent.levels);
+      if (!granted) continue;
+    }
+    if (!namematches(head.name, revent.eventype, s.kind, s.chained)) continue;
+    std::string_view command;
+    modelines.clear();
+    if (s.chained || s.kind == kCtcpKind) {
+      if (head.notMe && isme(revent.mainnick)) continue;
+      command = head.remainder;
+    } else if (s.kind == kRawKind) {
+      if (!rawmatches(head.remainder, command)) continue;
+    } else if (!s.event.spec || !checklinematch(s.event, head, command, modelines)) {
+      continue;
+    }
+    const Marker marker = checkmarker(command);
+    if (marker == Marker::Cancel) {
+      choice = Choice();
+      continue;
+    }
+    choice.level = s.kind == kRawKind ? 1 : head.level;
+    choice.granted = granted;
+    choice.command.assign(command);
+    choice.modelines.swap(modelines);
+    choice.line = line;
+    if (marker == Marker::Halt || s.kind == kRawKind) break;
+  }
+  return choice;
+}
+
+// Runs the choice; false when a command failed or the chain ran over.
+bool execute(const Choice& choice, int kind, int& result, std::string& stack) {
+  std::string_view command = trimright(skipblanks(choice.command));
+  if (command == "!") {
+    result = 0;
+    return true;
+  }
+  if (command.ends_with(":!")) {
+    command = trimright(command.substr(0, command.size() - 2));
+    result = 0;
+  }
+  if (const std::size_t chain = command.find(":>"); chain != std::string_view::npos) {
+    const std::string_view names = command.substr(chain);
+    if (stack.size() + names.size() + 1 > kStackMax) {
+      Pp(statwin, "* Remote: stack exceeded! command halted!", kError);
+      return false;
+    }
+    stack += names;
+    stack += ' ';
+    command = trimright(command.substr(0, chain));
+  }
+  for (const std::string& line : choice.modelines) Sendline(line + "\n", 1);
+  if (command.empty()) return true;
+  if (revent.paras.empty() && !revent.parms.empty()) tokenizeparms();
+  revent.clevel = kind == kRawKind ? 0 : choice.level;
+  revent.ulevel = choice.granted;
+  int answer = Continue;
+  if (command.front() == '{') {
+    LineList block;
+    try {
+      block = blocklines(definitionlist(kind), choice.line, command.substr(1));
+    } catch (const std::bad_alloc&) {
+      ws().beep();
+      Pp(statwin, "*** Error allocating remote memory", kError);
+      return false;
+    }
+    answer = nparseinput(statwin, block, std::nullopt, Mode::Remote, 1, 0, nullptr);
+  } else {
+    answer = parseinput(statwin, command, std::nullopt, Mode::Remote);
+  }
+  if (answer == Stop) return false;
+  if (answer == Halted) result = 0;
+  return true;
+}
+
+// Takes the next chained name off the stack (":>X :>Y "); false when the
+// chain is over. A ":>" naming nothing ends it and lets the caller go on.
+bool unstack(std::string& stack, int& result, std::string& name) {
+  const std::size_t at = stack.find(":>");
+  if (at == std::string::npos) {
+    stack.clear();
+    return false;
+  }
+  std::string_view rest = skipblanks(std::string_view(stack).substr(at + 2));
+  const std::size_t end = std::min({rest.find(' '), rest.find(":>"), rest.size()});
+  name.assign(rest.substr(0, end));
+  if (name.empty()) {
+    stack.clear();
+    result = 1;
+    return false;
+  }
+  rest.remove_prefix(end);
+  const std::size_t following = rest.find(":>");
+  stack = following == std::string_view::npos ? std::string() : std::string(rest.substr(following));
+  return true;
+}
+
+// What the event's lines are tested with, and its $chan and $parms.
+EventLine eventline(std::string_view name, int kind) {
+  EventLine line;
+  if (kind == kRawKind) {
+    revent.parms = cutTo(joinTokens(2), kRawParmsMax);
+  } else if (kind == kCtcpKind) {
+    revent.parms.assign(name);
+  } else if ((line.spec = findevent(name))) {
+    line.match = eventtext(line.spec->match);
+    line.target = eventtext(line.spec->target);
+    if (line.spec->fields == LineFields::Modes) line.key = keyword;
+    revent.chan = line.target;
+    revent.parms = eventtext(line.spec->parms);
+  }
+  return line;
+}
+
+// One event of a mode change, with its second person.
+bool raisemodeevent(std::string_view name, const std::string& other, int& result) {
+  LineState keep;
+  revent = RemoteEvent();
+  revent.mainnick = tk[0];
+  revent.othernick = other;
+  return doevent(name, kEventKind, result);
+}
+
+// ON MODE (or ON SERVERMODE) when modes other than o, v and b changed and
+// someone else changed them, the held-back mode query, then the op, deop
+// and ban events in the order of the mode string.
+int modeevents() {
+  const std::string setter = tk[0];
+  const std::string channel = tk[2];
+  const bool server = setter.find('.') != std::string::npos;
+  const LineList items = modenick;
+  int result = 1;
+  bool ok = true;
+  if (!sendmode.empty() && !isme(setter))
+    ok = raisemodeevent(server ? "ON SERVERMODE" : "ON MODE", {}, result);
+  if (ok)
+    sendpendingmode(channel);
+  else
+    sendmode.clear();
+  if (!ok || result == 0) return result;
+  for (const LineNode& item : items) {
+    const char* name = item.value == 0   ? (server ? "ON SERVEROP" : "ON OP")
+                       : item.value == 1 ? "ON DEOP"
+                                         : "ON BAN";
+    if (!raisemodeevent(name, item.text, result) || result == 0) break;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool doevent(std::string_view name, int kind, int& result) {
+  revent.eventype.assign(name);
+  revent.chan.clear();
+  revent.parms.clear();
+  revent.maddress.clear();
+  revent.paras.clear();
+  Scan s;
+  s.kind = kind;
+  s.event = eventline(name, kind);
+  const std::string address = userhost.value_or(std::string());
+  if (!revent.othernick.empty()) {
+    s.secondlevel = finduserlevels(revent.othernick, {}, revent.levels, revent.maddress,
+                                   equalsIgnoreCase(name, "ON BAN"));
+    std::string levels, matched;
+    revent.alevel = finduserlevels(revent.mainnick, address, levels, matched);
+  } else {
+    finduserlevels(revent.mainnick, address, revent.levels, revent.maddress);
+  }
+  std::string stack;
+  for (int chained = 0;; ++chained) {
+    const Choice choice = scan(s, result);
+    if (choice.level == 0) return true;
+    if (!execute(choice, kind, result, stack)) return false;
+    std::string next;
+    if (!unstack(stack, result, next)) return true;
+    if (chained == kMaxChained) {
+      Pp(statwin, "* Remote: stack exceeded! command halted!", kError);
+      return false;
+    }
+    revent.eventype = next;
+    s.chained = true;
+  }
+}
+
+int performevent(std::string_view name, int kind) {
+  LineState keep;
+  ContextScope scope;
+  revent = RemoteEvent();
+  revent.mainnick = tk[0];
+  if (kind == kEventKind && equalsIgnoreCase(name, "ON MODE")) return modeevents();
+  if (kind == kEventKind)
+    if (const EventSpec* spec = findevent(name)) revent.othernick = eventtext(spec->other);
+  int result = 1;
+  doevent(name, kind, result);
+  return result;
+}
+
+int performsessionevent(std::string_view name, const SessionEvent& session) {
+  LineState keep;
+  ContextScope scope;
+  revent = RemoteEvent();
+  revent.dcc = true;
+  revent.session = session;
+  revent.mainnick = session.nick;
+  userhost.reset();
+  int result = 1;
+  doevent(name, kEventKind, result);
+  return result;
+}
+
+}  // namespace quib

@@ -1,0 +1,34 @@
+#pragma once
+// Event dispatch: the one entry point through which the server handlers,
+// the CTCP handling, DCC sessions and the notify list hand an event to the
+// remote definitions. It picks the best definition, runs its commands in
+// remote mode in the status window, follows its chain, and tells the caller
+// whether to go on with the normal handling. The current server line (its
+// tokens, sender and print state) is the same afterwards, whatever the
+// commands did. Main thread only.
+
+#include <string_view>
+
+#include "remote/events.h"
+
+namespace quib {
+
+// Runs the definitions for an event of the current server line: kind 0 raw
+// (name is the reply number), 1 event ("ON TEXT"), 2 CTCP (name is the
+// request without its delimiters). "ON MODE" raises all the events of the
+// mode change: ON MODE or ON SERVERMODE, then ON OP, ON SERVEROP, ON DEOP
+// and ON BAN for each item collected, until one halts. Answers 1 to carry
+// on with the normal handling, 0 when a definition halted it. Callers raise
+// an event only while its definitions listen (lfr, lfe, lfc).
+int performevent(std::string_view name, int kind);
+
+// The same for an event raised by a DCC session or the notify list, whose
+// person and texts come from session rather than from a server line.
+int performsessionevent(std::string_view name, const SessionEvent& session);
+
+// One scan and what it chose, chains included, for the event context as
+// performevent leaves it; result becomes 0 when a definition halted the
+// caller. False when a command failed, which ends the dispatch.
+bool doevent(std::string_view name, int kind, int& result);
+
+}  // namespace quib

@@ -1,0 +1,92 @@
+#pragma once
+// What the client, settings and list commands ask of subsystems that are not
+// built yet. Each hook does nothing, or answers "nothing there", until its
+// owner arrives; the owner then replaces it with the real function and
+// removes it from here. The commands have already checked and stored
+// everything they are given, so an owner only has to act on it.
+
+#include <string>
+#include <string_view>
+
+#include "app/windowservices.h"
+
+namespace quib {
+
+// DCC. Owners: DCC chat, send and the file server.
+// Offers a file to a nick; with either missing the send dialog asks for
+// the rest. Answers 1 when the offer went out.
+inline int DoDCCSend(std::string_view /*nick*/, std::string_view /*file*/, bool /*remote*/) {
+  return 0;
+}
+// Offers a chat to the nick (the chat dialog asks when it is empty).
+inline int DoDCCChat(std::string_view /*nick*/, bool /*remote*/) {
+  return 0;
+}
+// Sends that remote definitions started and that are offered or sending.
+inline int remoteSendsRunning() {
+  return 0;
+}
+// File-server sessions that are not idle: all of them, and those with nick.
+inline int fileServerSessions() {
+  return 0;
+}
+inline bool fileServerWith(std::string_view /*nick*/) {
+  return false;
+}
+// The file server's warning dialog of an earlier /fserve is still open.
+inline bool fileServerWarningOpen() {
+  return false;
+}
+// Asks the warning question when the warning is on, then opens the
+// session: "Serving nick", with the get limit, home folder and welcome file.
+inline int startFileServer(std::string_view /*nick*/, int /*maxgets*/,
+                           const std::string& /*folder*/, const std::string& /*welcome*/,
+                           bool /*remote*/) {
+  return 0;
+}
+// The chat, file-server or transfer window has a connected session.
+inline bool sessionActive(Hwnd /*window*/) {
+  return false;
+}
+
+// DDE over the session bus. Owner: the DDE server and client.
+// Registers the service name (on) or gives it up; false when that failed.
+inline bool SetDDEServer(std::string_view /*name*/, bool on) {
+  return !on;
+}
+// Queues a poke of data (request off) or a request for item (request on).
+inline void queueDDE(std::string_view /*service*/, std::string_view /*topic*/,
+                     std::string_view /*item*/, std::string_view /*data*/, bool /*request*/) {}
+// Pokes data into a service at once; false when nothing answered.
+inline bool pokeDDE(std::string_view /*service*/, std::string_view /*topic*/,
+                    std::string_view /*item*/, std::string_view /*data*/) {
+  return false;
+}
+
+// Finger client. Owner: finger. A query is running; starting one for an
+// address, a nick or "@nick"; the finger dialog.
+inline bool InFinger() {
+  return false;
+}
+inline void dofinger(std::string_view /*text*/, bool /*remote*/) {}
+inline void showFingerDialog() {}
+
+// The help viewer of the front end: the manual at a keyword, or at a topic.
+inline void showHelpKeyword(std::string_view /*keyword*/) {}
+inline void showHelpTopic(int /*topic*/) {}
+
+// URL catcher: opens the URL window filled from the list. Owner: the URL
+// catcher.
+inline void ShowURLwindow() {}
+
+// Popup menus: builds the menus again from the popup lists. Owner: popups.
+inline void rebuildPopups() {}
+
+// Playback: starts (or resumes) the head of the play queue; 0 when it
+// started or there is nothing to play, 2 when the head cannot be played.
+// Owner: perform and play.
+inline int playnext() {
+  return 0;
+}
+
+}  // namespace quib

@@ -1,0 +1,17 @@
+#include "script/clientstate.h"
+
+namespace quib {
+
+FloodLimits flood;
+std::string szDDEName = "Quib";
+bool ddeServerOn = false;
+int speechService = 0;
+
+void resetClientState() {
+  flood = FloodLimits{};
+  szDDEName = "Quib";
+  ddeServerOn = false;
+  speechService = 0;
+}
+
+}  // namespace quib

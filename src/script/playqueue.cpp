@@ -1,0 +1,14 @@
+#include "script/playqueue.h"
+
+#include "app/frame.h"
+
+namespace quib {
+
+std::list<PlayRequest> plf;
+
+void clearplayqueue() {
+  if (platform) ws().stopTimer(timer::Playback);
+  plf.clear();
+}
+
+}  // namespace quib

@@ -1,0 +1,11 @@
+#include "script/timers.h"
+
+namespace quib {
+
+std::list<TimerEntry> timerln;
+
+void freetimers() {
+  timerln.clear();
+}
+
+}  // namespace quib
