@@ -12,6 +12,18 @@ namespace quib {
 
 namespace {
 
+// The first of two characters. (find_first_of looks every byte up in the
+// set; two searches for one byte each are far quicker on long lists.)
+std::size_t findeither(std::string_view text, char a, char b) {
+  const std::size_t first = text.find(a);
+  const std::size_t second = text.substr(0, first).find(b);
+  return second != std::string_view::npos ? second : first;
+}
+
+bool hasbraces(std::string_view text) {
+  return text.find('{') != std::string_view::npos || text.find('}') != std::string_view::npos;
+}
+
 std::string_view trimright(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -59,8 +71,7 @@ void forEachHeader(LineList& list, Visit visit) {
     if (!outside || iscomment(node.text)) continue;
     const GroupLine g = groupline(node.text);
     if (g.name.empty()) continue;
-    if (equalsIgnoreCase(g.state, "start") || equalsIgnoreCase(g.state, "disabled"))
-      visit(node, g);
+    if (equalsIgnoreCase(g.state, "start") || equalsIgnoreCase(g.state, "disabled")) visit(node, g);
   }
 }
 
@@ -75,7 +86,7 @@ LineList::const_iterator DefinitionWalk::next() {
     const auto line = at_++;
     const std::string_view content = line->text;
     const bool inblock = braces_ != 0;
-    braces_ = std::max(0, braces_ + countbrackets(content));
+    if (hasbraces(content)) braces_ = std::max(0, braces_ + countbrackets(content));
     if (inblock || iscomment(content)) continue;
     const GroupLine g = groupline(content);
     if (!g.name.empty()) {
@@ -111,17 +122,30 @@ bool readhead(std::string_view line, int kind, DefinitionHead& head) {
     if (colon == std::string_view::npos || colon + 1 >= line.size()) return false;
     for (std::size_t i = 0; i < colon; ++i) {
       switch (line[i]) {
-        case '+': head.exact = true; break;
+        case '+':
+          head.exact = true;
+          break;
         case '*':
-        case '@': head.mustBeOp = true; break;
-        case '!': head.notMe = true; break;
-        case '<': head.less = true; break;
-        case '>': head.greater = true; break;
-        case '=': head.equal = true; break;
+        case '@':
+          head.mustBeOp = true;
+          break;
+        case '!':
+          head.notMe = true;
+          break;
+        case '<':
+          head.less = true;
+          break;
+        case '>':
+          head.greater = true;
+          break;
+        case '=':
+          head.equal = true;
+          break;
         default:
           if (isDigit(line[i]) && head.level == 0) {
             long long n = 0;
-            for (; i < colon && isDigit(line[i]); ++i) n = std::min(n * 10 + (line[i] - '0'), 1'000'000LL);
+            for (; i < colon && isDigit(line[i]); ++i)
+              n = std::min(n * 10 + (line[i] - '0'), 1'000'000LL);
             head.level = static_cast<int>(n);
             --i;
           }
@@ -131,7 +155,7 @@ bool readhead(std::string_view line, int kind, DefinitionHead& head) {
     line = skipblanks(line.substr(colon + 1));
   }
   // The name ends at the first ":" or "{"; blanks before a "{" go.
-  const std::size_t end = line.find_first_of(":{");
+  const std::size_t end = findeither(line, ':', '{');
   if (end == std::string_view::npos) {
     head.name = trimright(line);
     head.remainder = "/return";

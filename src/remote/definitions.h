@@ -45,9 +45,9 @@ class DefinitionWalk {
 
 // The fields of a definition line up to its event's own.
 struct DefinitionHead {
-  bool me = false;     // "me:": only for the user's own actions
-  int level = 0;       // the first positive number of the levelspec; 0 none
-  bool exact = false;  // "+": the exact level only
+  bool me = false;        // "me:": only for the user's own actions
+  int level = 0;          // the first positive number of the levelspec; 0 none
+  bool exact = false;     // "+": the exact level only
   bool mustBeOp = false;  // "*" or "@"
   bool notMe = false;     // "!"
   bool less = false, greater = false, equal = false;  // "<", ">", "="

@@ -33,15 +33,15 @@ constexpr std::size_t kRawParmsMax = 700;
 class LineState {
  public:
   LineState()
-      : tokens_(tk),
-        sender_(userhost),
-        built_(msg),
-        target_(currwin),
-        controls_{uc, BBlank, ABlank, mw, tab, beep, DoHL} {}
+      : tokens_(tk), sender_(userhost), built_(msg), target_(currwin), controls_{uc,     BBlank,
+                                                                                 ABlank, mw,
+                                                                                 tab,    beep,
+                                                                                 DoHL} {}
+  // Copied back in place: the handler may hold references into the tokens.
   ~LineState() {
-    tk = std::move(tokens_);
-    userhost = std::move(sender_);
-    msg = std::move(built_);
+    tk = tokens_;
+    userhost = sender_;
+    msg = built_;
     currwin = isch(target_) ? target_ : statusRecord();
     uc = controls_[0];
     BBlank = controls_[1];
@@ -121,15 +121,16 @@ Choice scan(const Scan& s, int result) {
   std::vector<std::string> modelines;
   for (auto line = walk.next(); line != walk.end() && result == 1; line = walk.next()) {
     if (!readhead(line->text, s.kind, head)) continue;
+    // Every test must hold, so the name, which most lines fail, comes first.
+    if (!namematches(head.name, revent.eventype, s.kind, s.chained)) continue;
     int granted = 0;
     if (s.kind != kRawKind) {
-      if (head.me && !isme(revent.mainnick)) continue;
-      if (!comparisonholds(head, revent.alevel, s.secondlevel)) continue;
-      if (head.level <= choice.level) continue;
+      if (head.level <= choice.level || (head.me && !isme(revent.mainnick)) ||
+          !comparisonholds(head, revent.alevel, s.secondlevel))
+        continue;
       granted = grantinglevel(head, revent.levels);
       if (!granted) continue;
     }
-    if (!namematches(head.name, revent.eventype, s.kind, s.chained)) continue;
     std::string_view command;
     modelines.clear();
     if (s.chained || s.kind == kCtcpKind) {

@@ -68,16 +68,6 @@ std::string_view withoutDelimiters(std::string_view text) {
   return text.substr(0, text.rfind(kCtcp));
 }
 
-// "%name" stands for the variable's value; false when it has none.
-bool resolve(std::string_view text, std::string& out) {
-  out.clear();
-  if (text.empty() || text.front() != '%') {
-    out.assign(text);
-    return true;
-  }
-  return getvar(text, out) != nullptr;
-}
-
 bool channelnamed(std::string_view item, std::string_view target) {
   item = skipblanks(item);
   item = item.substr(0, item.find(' '));
@@ -143,8 +133,8 @@ bool sendorget() {
 }
 
 std::string bnick() {
-  const std::string_view nick = std::string_view(revent.othernick).substr(
-      0, revent.othernick.find('!'));
+  const std::string_view nick =
+      std::string_view(revent.othernick).substr(0, revent.othernick.find('!'));
   return nick.find_first_of("*?") == std::string_view::npos ? std::string(nick) : std::string();
 }
 
@@ -169,9 +159,7 @@ const RemoteIdentifier kIdentifiers[] = {
     {"$clevel", [] { return revent.clevel > 0 ? std::to_string(revent.clevel) : std::string(); }},
     {"$filename", filename},
     {"$fulladdress",
-     [] {
-       return userhost ? fmt::sprintf("%s!%s", revent.mainnick, *userhost) : std::string();
-     }},
+     [] { return userhost ? fmt::sprintf("%s!%s", revent.mainnick, *userhost) : std::string(); }},
     {"$knick", [] { return revent.othernick; }},
     {"$maddress", [] { return revent.maddress; }},
     {"$newnick", [] { return revent.othernick; }},
@@ -261,8 +249,9 @@ bool filematch(std::string_view field, std::string_view file) {
 }
 
 bool textmatch(std::string_view pattern, std::string_view against) {
-  std::string resolved;
-  return resolve(pattern, resolved) && findmatch(resolved, against);
+  if (pattern.empty() || pattern.front() != '%') return findmatch(pattern, against);
+  std::string value;
+  return getvar(pattern, value) && findmatch(value, against);
 }
 
 namespace {
@@ -297,8 +286,7 @@ bool checklinematch(const EventLine& event, const DefinitionHead& head, std::str
       if (!field(rest, channels) || !channelmatch(channels, event.target)) return false;
       break;
     case F::MatchChannels:
-      if (!field(rest, matchtext) || !field(rest, channels) ||
-          !textmatch(matchtext, event.match) ||
+      if (!field(rest, matchtext) || !field(rest, channels) || !textmatch(matchtext, event.match) ||
           !channelmatch(channels, event.target))
         return false;
       break;

@@ -71,11 +71,11 @@ enum class EventText {
 struct EventSpec {
   std::string_view name;
   LineFields fields;
-  bool notMe;       // "!" in the levelspec keeps the user's own actions out
-  bool mustBeOp;    // "*" or "@" in the levelspec asks for ops on the channel
-  EventText other;  // the second person, when the caller does not name one
-  EventText match;  // what a match text or file field is tested against
-  EventText target; // what the channel field is tested against; also $chan
+  bool notMe;        // "!" in the levelspec keeps the user's own actions out
+  bool mustBeOp;     // "*" or "@" in the levelspec asks for ops on the channel
+  EventText other;   // the second person, when the caller does not name one
+  EventText match;   // what a match text or file field is tested against
+  EventText target;  // what the channel field is tested against; also $chan
   EventText parms;
 };
 

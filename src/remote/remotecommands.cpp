@@ -69,8 +69,8 @@ int doremotecommand(CommandCall& call) {
     opt.lfc = opt.lfe = opt.lfr = on;
   }
   std::string parts;
-  for (const auto& [on, name] : {std::pair{opt.lfc, "Commands"}, std::pair{opt.lfe, "Events"},
-                                 std::pair{opt.lfr, "Raw"}}) {
+  for (const auto& [on, name] :
+       {std::pair{opt.lfc, "Commands"}, std::pair{opt.lfe, "Events"}, std::pair{opt.lfr, "Raw"}}) {
     if (!on) continue;
     if (!parts.empty()) parts += ',';
     parts += name;

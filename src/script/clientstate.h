@@ -1,7 +1,8 @@
 #pragma once
 // Settings the client commands change for subsystems that act on them later:
-// the flood protection limits of the server connection, the DDE service
-// name and the speech program last reached. Each moves to its owner when that is built. Main thread only.
+// the flood protection limits of the server connection, the DDE service name
+// and the speech program last reached. Each moves to its owner when that is
+// built. Main thread only.
 
 #include <string>
 

@@ -47,8 +47,8 @@ char closeletter(const WindowRecord* rec) {
 
 bool named(const WindowRecord* rec, const CommandCall& call) {
   if (call.words.size() <= 2) return true;
-  const std::string_view name = closeletter(rec) == 'm' ? std::string_view(rec->name)
-                                                         : sessionnick(rec);
+  const std::string_view name =
+      closeletter(rec) == 'm' ? std::string_view(rec->name) : sessionnick(rec);
   for (std::size_t i = 2; i < call.words.size(); ++i)
     if (equalsIgnoreCase(call.words[i], name)) return true;
   return false;
@@ -183,8 +183,7 @@ int dologcommand(CommandCall& call) {
     if (logged != equalsIgnoreCase(word, "on")) logwindow(window, call.show, false);
     return 1;
   }
-  Pp(window,
-     fmt::sprintf(logged ? "* %s is being logged" : "* %s is not being logged", rec->name),
+  Pp(window, fmt::sprintf(logged ? "* %s is being logged" : "* %s is not being logged", rec->name),
      kFeedback);
   return 1;
 }

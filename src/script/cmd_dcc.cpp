@@ -84,8 +84,8 @@ int dodcccommand(CommandCall& call) {
   if (sub.empty()) return fail(here(call), "* /dcc: insufficient parameters", kFeedback);
   if (equalsIgnoreCase(sub, "packetsize")) {
     if (!call.word(2).empty())
-      opt.psize = static_cast<int>(std::clamp<long long>(toNumber(call.word(2)), kLeastPacket,
-                                                         kMostPacket));
+      opt.psize = static_cast<int>(
+          std::clamp<long long>(toNumber(call.word(2)), kLeastPacket, kMostPacket));
     if (call.show) Pp(statwin, fmt::sprintf("* DCC Packet Size is %d", opt.psize), kError);
     return 1;
   }
@@ -140,8 +140,8 @@ int dofservecommand(CommandCall& call) {
   if (call.remote) {
     static constexpr const char* kBusy = "Fileserver is currently busy, try again later.";
     if (fileServerWith(nick))
-      return refusebusy(call, nick,
-                        "*** FileServer request by %s rejected due to existing session", kBusy);
+      return refusebusy(call, nick, "*** FileServer request by %s rejected due to existing session",
+                        kBusy);
     if (fileServerSessions() >= opt.mfs)
       return refusebusy(call, nick, "*** FileServer request by %s rejected due to busy state",
                         kBusy);

@@ -91,7 +91,8 @@ std::string rewritten(std::string_view content, const WriteSwitches& how, std::s
     if (static_cast<std::size_t>(*how.line) <= lines.size()) at = *how.line - 1;
   } else {
     // Delete without a line: the last line goes.
-    return std::string(content.substr(0, content.size() - (lines.empty() ? 0 : lines.back().size())));
+    return std::string(
+        content.substr(0, content.size() - (lines.empty() ? 0 : lines.back().size())));
   }
   std::string out;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -169,10 +170,11 @@ int dowriteinicommand(CommandCall& call) {
   if (file.empty() || section.empty() || (!remove && (key.empty() || value.empty())))
     return fail(here(call), fmt::sprintf("* /%s: insufficient parameters", name), kFeedback);
   const std::string path = makeininame(file);
-  const bool written = !remove           ? writeProfile(section, key, value, path)
-                       : key.empty()     ? deleteProfileSection(section, path)
-                                         : writeProfile(section, key, std::nullopt, path);
-  if (!written) return fail(here(call), fmt::sprintf("* /%s: unable to write %s", name, path), kFeedback);
+  const bool written = !remove       ? writeProfile(section, key, value, path)
+                       : key.empty() ? deleteProfileSection(section, path)
+                                     : writeProfile(section, key, std::nullopt, path);
+  if (!written)
+    return fail(here(call), fmt::sprintf("* /%s: unable to write %s", name, path), kFeedback);
   return 1;
 }
 

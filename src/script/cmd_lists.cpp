@@ -2,6 +2,8 @@
 // notify, the URL catcher, and the flush of absent nicks from the user list.
 #include <fmt/printf.h>
 
+#include <algorithm>
+
 #include "app/frame.h"
 #include "app/hooks.h"
 #include "app/print.h"
@@ -48,7 +50,8 @@ bool listswitch(const CommandCall& call, int& flag, const char* on, const char* 
 }
 
 // auto and protect: [-a|-r] name [channels...], the channels joined by ",".
-int editchannels(const CommandCall& call, void (*edit)(ListEdit, std::string_view, std::string_view)) {
+int editchannels(const CommandCall& call,
+                 void (*edit)(ListEdit, std::string_view, std::string_view)) {
   std::size_t at = 1;
   ListEdit mode = ListEdit::Add;
   if (equalsIgnoreCase(call.word(1), "-a") || equalsIgnoreCase(call.word(1), "-r")) {
@@ -98,10 +101,8 @@ void notifycheck() {
   if (opt.notify && connected()) sendnotify(1);
 }
 
-int notifyadd(const CommandCall& call, const std::string& nick, std::size_t noteAt,
-              const char* failure) {
-  if (!addnotifynick(nick, call.from(noteAt), {}))
-    return fail(here(call), fmt::sprintf(failure, nick), kInfo);
+int notifyadd(const CommandCall& call, const std::string& nick, std::size_t noteAt) {
+  addnotifynick(nick, call.from(noteAt), {});
   if (call.show) Pp(here(call), fmt::sprintf("*** Added %s to notify list", nick), kInfo);
   notifycheck();
   return 1;
@@ -222,14 +223,14 @@ int donotifycommand(CommandCall& call) {
         Pp(here(call), fmt::sprintf("*** /notify: %s is already in list", nick), kInfo);
       return 1;
     }
-    return notifyadd(call, nick, 3, "*** /notify: error adding %s to list");
+    return notifyadd(call, nick, 3);
   }
   if (word == "-r") {
     if (nick.empty()) return fail(here(call), "*** /notify: insufficient parameters", kFeedback);
     return notifyremove(call, nick);
   }
   if (notifyentry(word)) return notifyremove(call, word);
-  return notifyadd(call, word, 2, "*** /notify: error adding %s to notify list");
+  return notifyadd(call, word, 2);
 }
 
 int dourlcommand(CommandCall& call) {
@@ -275,7 +276,8 @@ int doflushcommand(CommandCall& call) {
   if (flushed) remoteChanged = true;
   if (call.show)
     Pp(here(call),
-       flushed ? fmt::sprintf("*** Flushed %d nicks", flushed) : "*** No nicks needed to be flushed",
+       flushed ? fmt::sprintf("*** Flushed %d nicks", flushed)
+               : "*** No nicks needed to be flushed",
        kFeedback);
   return 1;
 }

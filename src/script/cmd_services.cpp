@@ -66,7 +66,8 @@ bool starttime(std::string_view word, TimerEntry& t) {
   const std::size_t colon = word.find(':');
   const std::string_view minute = word.substr(colon + 1);
   t.hour = static_cast<int>(std::clamp<long long>(toNumber(word.substr(0, colon)), -1, 24));
-  t.minute = minute.empty() ? -1 : static_cast<int>(std::clamp<long long>(toNumber(minute), -1, 60));
+  t.minute =
+      minute.empty() ? -1 : static_cast<int>(std::clamp<long long>(toNumber(minute), -1, 60));
   return t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59;
 }
 
@@ -132,12 +133,14 @@ int stoptimer(const CommandCall& call, int number, Hwnd window) {
 
 std::string playline(const PlayRequest& r) {
   switch (r.mode) {
-    case PlayMode::RandomLine: return fmt::sprintf("* Random line from %s to %s", r.path, r.target);
+    case PlayMode::RandomLine:
+      return fmt::sprintf("* Random line from %s to %s", r.path, r.target);
     case PlayMode::OneLine:
       return fmt::sprintf("* Line %d from %s to %s", r.lineNumber, r.path, r.target);
     case PlayMode::Topic:
       return fmt::sprintf("* Topic %s from %s to %s", r.topic, r.path, r.target);
-    case PlayMode::WholeFile: break;
+    case PlayMode::WholeFile:
+      break;
   }
   return fmt::sprintf("* %s (%lu/%lu) to %s", r.path, static_cast<unsigned long>(r.bytesPlayed),
                       static_cast<unsigned long>(r.fileSize), r.target);
@@ -175,8 +178,12 @@ PlayLimits playoptions(std::string_view letters, PlayRequest& r) {
   PlayLimits limits;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     switch (lowerAscii(letters[i])) {
-      case 'c': r.asCommands = true; break;
-      case 'r': r.mode = PlayMode::RandomLine; break;
+      case 'c':
+        r.asCommands = true;
+        break;
+      case 'r':
+        r.mode = PlayMode::RandomLine;
+        break;
       case 'l':
         if (const long long n = optionnumber(letters, i); n > 0) {
           r.mode = PlayMode::OneLine;
@@ -187,10 +194,17 @@ PlayLimits playoptions(std::string_view letters, PlayRequest& r) {
         r.mode = PlayMode::Topic;
         r.topic = cutTo(fmt::sprintf("[%s]", letters.substr(i + 1)), kPlayTopicMax - 1);
         return limits;
-      case 'q': limits.queue = optionnumber(letters, i); break;
-      case 'm': limits.perTarget = optionnumber(letters, i); break;
-      case 'p': limits.now = true; break;
-      default: break;
+      case 'q':
+        limits.queue = optionnumber(letters, i);
+        break;
+      case 'm':
+        limits.perTarget = optionnumber(letters, i);
+        break;
+      case 'p':
+        limits.now = true;
+        break;
+      default:
+        break;
     }
   }
   return limits;
@@ -343,12 +357,14 @@ int doplaycommand(CommandCall& call) {
       return equalsIgnoreCase(r.target, request.target);
     });
     if (limits.perTarget > 0 && same > limits.perTarget)
-      return fail(window, fmt::sprintf("* User exceeded play request limit of %d", limits.perTarget),
+      return fail(window,
+                  fmt::sprintf("* User exceeded play request limit of %d", limits.perTarget),
                   kFeedback);
   }
   const std::string& file = call.word(at++);
   if (file.empty()) return fail(window, "* Invalid /play parameters", kFeedback);
-  request.path = cutTo(file.find('/') != std::string::npos ? file : szPATH + file, kPlayPathMax - 1);
+  request.path =
+      cutTo(file.find('/') != std::string::npos ? file : szPATH + file, kPlayPathMax - 1);
   if (const std::string& delay = call.word(at); !delay.empty() && toNumber(delay) >= 0)
     request.delay = static_cast<int>(std::min<long long>(toNumber(delay), INT32_MAX));
   if (request.mode != PlayMode::WholeFile && request.lineNumber == 0) request.lineNumber = 1;

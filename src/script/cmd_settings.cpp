@@ -28,7 +28,7 @@ struct ScriptKind {
   char letter;
   const char* name;
   std::string* file;
-  RemoteList remote;  // the remote list it is, for users to raw
+  RemoteList remote;  // users to raw: which remote list (aliases and popups are none)
 };
 
 const ScriptKind kKinds[] = {
@@ -61,15 +61,20 @@ void readkind(const ScriptKind& kind) {
       readpopups();
       rebuildPopups();
       break;
-    default: readremote(kind.remote); break;
+    default:
+      readremote(kind.remote);
+      break;
   }
 }
 
 bool savekind(const ScriptKind& kind) {
   switch (kind.letter) {
-    case 'a': return savealiases();
-    case 'p': return savepopups();
-    default: return saveremote(kind.remote);
+    case 'a':
+      return savealiases();
+    case 'p':
+      return savepopups();
+    default:
+      return saveremote(kind.remote);
   }
 }
 

@@ -34,10 +34,10 @@ bool play(const std::string& path) {
 // Where a sound request goes: a DCC chat, the current window's channel or
 // query, or a named nick or channel.
 struct SoundTarget {
-  Hwnd chat = 0;          // the chat of "=nick"
-  bool current = false;   // the current window's conversation
-  std::string name;       // channel or nick
-  std::size_t file = 2;   // the word that names the file
+  Hwnd chat = 0;         // the chat of "=nick"
+  bool current = false;  // the current window's conversation
+  std::string name;      // channel or nick
+  std::size_t file = 2;  // the word that names the file
 };
 
 std::nullopt_t refuse(Hwnd window, std::string_view message, int colour) {
@@ -51,14 +51,11 @@ std::optional<SoundTarget> soundtarget(const CommandCall& call) {
   SoundTarget target;
   if (first[0] == '=') {
     target.name = first.substr(1);
-    if (target.name.empty())
-      return refuse(here(call), "*** /sound: No nick specified", kFeedback);
+    if (target.name.empty()) return refuse(here(call), "*** /sound: No nick specified", kFeedback);
     bool active = false;
     target.chat = findchat(target.name, call.remote, &active);
-    if (!target.chat)
-      return refuse(here(call), "*** /sound: No such nick in DCC Chat", kFeedback);
-    if (!active)
-      return refuse(here(call), "*** /sound: DCC Chat is not active", kFeedback);
+    if (!target.chat) return refuse(here(call), "*** /sound: No such nick in DCC Chat", kFeedback);
+    if (!active) return refuse(here(call), "*** /sound: DCC Chat is not active", kFeedback);
     return target;
   }
   if (first.find('.') == std::string::npos) {
@@ -107,7 +104,8 @@ int dosoundcommand(CommandCall& call) {
   if (!call.show) return 1;
   const Hwnd shown = target->chat ? target->chat : here(call);
   if (words.empty())
-    echo(shown, target->current ? std::string("[SOUND]") : fmt::sprintf("-> [%s] SOUND", target->name),
+    echo(shown,
+         target->current ? std::string("[SOUND]") : fmt::sprintf("-> [%s] SOUND", target->name),
          kError);
   else
     echo(shown,
@@ -122,7 +120,8 @@ int dowavplaycommand(CommandCall& call) {
   if (name.empty()) return fail(here(call), "* /wavplay: No wave file specified", kFeedback);
   std::string path = wavepath(name);
   if (!std::filesystem::path(path).has_extension()) path += ".wav";
-  if (!play(path)) return fail(here(call), fmt::sprintf("* /wavplay: Unable to play %s", path), kFeedback);
+  if (!play(path))
+    return fail(here(call), fmt::sprintf("* /wavplay: Unable to play %s", path), kFeedback);
   return 1;
 }
 

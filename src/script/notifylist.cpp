@@ -43,10 +43,10 @@ std::string windowline(const NotifyEntry& e) {
 
 }  // namespace
 
-bool addnotifynick(std::string_view nick, std::string_view note, std::string_view wave) {
+void addnotifynick(std::string_view nick, std::string_view note, std::string_view wave) {
   const bool whois = !nick.empty() && nick.front() == '+';
   nick = withoutplus(nick);
-  if (nick.empty()) return true;
+  if (nick.empty()) return;
   remnotifynick(nick);
   NotifyEntry entry;
   entry.nick = cutTo(nick, kNotifyNickMax);
@@ -57,13 +57,13 @@ bool addnotifynick(std::string_view nick, std::string_view note, std::string_vie
     return compareIgnoreCase(e.nick, entry.nick) > 0;
   });
   sznotify.insert(place, std::move(entry));
-  return true;
 }
 
 bool remnotifynick(std::string_view nick) {
   nick = withoutplus(nick);
-  const auto it = std::find_if(sznotify.begin(), sznotify.end(),
-                               [&](const NotifyEntry& e) { return equalsIgnoreCase(e.nick, nick); });
+  const auto it = std::find_if(sznotify.begin(), sznotify.end(), [&](const NotifyEntry& e) {
+    return equalsIgnoreCase(e.nick, nick);
+  });
   if (it == sznotify.end()) return false;
   sznotify.erase(it);
   return true;

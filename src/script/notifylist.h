@@ -30,7 +30,7 @@ extern bool NotifyReport;  // report after this poll even when nobody is on
 
 // Adds nick (replacing an entry of that nick) in its sorted place; a
 // leading "+" sets the whois flag. An empty nick adds nothing.
-bool addnotifynick(std::string_view nick, std::string_view note, std::string_view wave);
+void addnotifynick(std::string_view nick, std::string_view note, std::string_view wave);
 // Removes the nick's entry; false when it has none.
 bool remnotifynick(std::string_view nick);
 // The nick's entry, a leading "+" ignored; null when it has none.

@@ -1,6 +1,7 @@
 #include "script/startprogram.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +12,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace quib {
 
@@ -52,7 +51,8 @@ std::string findprogram(const std::string& name) {
   ::execv(program.c_str(), argv);
   const int error = errno;
   // The report pipe closes on a successful exec; bytes in it mean failure.
-  if (::write(report, &error, sizeof error) < 0) {}
+  if (::write(report, &error, sizeof error) < 0) {
+  }
   ::_exit(127);
 }
 

@@ -27,15 +27,15 @@ struct ListTexts {
   const char* removed;
 };
 
-constexpr ListTexts kIgnoreTexts = {
-    "*** Updated ignore switches for %s", "*** Added %s to ignore list",
-    "*** %s isn't in ignore list", "*** Removed %s from ignore list"};
-constexpr ListTexts kAutoTexts = {
-    "*** Updated auto-op channels for %s", "*** Added %s to auto-op list",
-    "*** %s isn't in auto-op list", "*** Removed %s from auto-op list"};
-constexpr ListTexts kProtectTexts = {
-    "*** Updated protect channels for %s", "*** Added %s to protect list",
-    "*** %s isn't in protect list", "*** Removed %s from protect list"};
+constexpr ListTexts kIgnoreTexts = {"*** Updated ignore switches for %s",
+                                    "*** Added %s to ignore list", "*** %s isn't in ignore list",
+                                    "*** Removed %s from ignore list"};
+constexpr ListTexts kAutoTexts = {"*** Updated auto-op channels for %s",
+                                  "*** Added %s to auto-op list", "*** %s isn't in auto-op list",
+                                  "*** Removed %s from auto-op list"};
+constexpr ListTexts kProtectTexts = {"*** Updated protect channels for %s",
+                                     "*** Added %s to protect list", "*** %s isn't in protect list",
+                                     "*** Removed %s from protect list"};
 
 std::string_view head(std::string_view entry) {
   return entry.substr(0, entry.find(','));
@@ -100,7 +100,8 @@ Outcome editlist(LineList& list, ListEdit mode, std::string_view name, std::stri
   if (mode == ListEdit::Add) {
     // An entry with a list gains what it lacks; one without takes the given list.
     std::vector<std::string_view> kept = present ? entryitems(found->text) : wanted;
-    if (kept.empty()) kept = wanted;
+    if (kept.empty())
+      kept = wanted;
     else
       for (std::string_view item : wanted)
         if (!holds(kept, item)) kept.push_back(item);
@@ -183,9 +184,9 @@ void arauto(ListEdit mode, std::string_view given, std::string_view channels) {
 
 void arprotect(ListEdit mode, std::string_view nick, std::string_view channels) {
   if (nick.empty()) return;
-  const Outcome outcome = editlist(
-      szprotect, mode, nick, channels,
-      [&](std::string_view entry) { return equalsIgnoreCase(entry, nick); });
+  const Outcome outcome = editlist(szprotect, mode, nick, channels, [&](std::string_view entry) {
+    return equalsIgnoreCase(entry, nick);
+  });
   say(kProtectTexts, outcome, nick);
   if (adds(outcome)) opt.protect = 1;
 }

@@ -133,9 +133,9 @@ void RemoteEditor::reject() {
 }
 
 void RemoteEditor::loadFile() {
-  const QString path = QFileDialog::getOpenFileName(
-      this, decodeBytes(remoteloadtitle(shown_)), folderOf(remotelistfile(shown_)),
-      QStringLiteral("*.ini;;*"));
+  const QString path =
+      QFileDialog::getOpenFileName(this, decodeBytes(remoteloadtitle(shown_)),
+                                   folderOf(remotelistfile(shown_)), QStringLiteral("*.ini;;*"));
   if (path.isEmpty()) return;
   if (!loadremotefile(shown_, QFile::encodeName(path).toStdString())) {
     QApplication::beep();
@@ -147,8 +147,8 @@ void RemoteEditor::loadFile() {
 void RemoteEditor::saveFile() {
   if (!storeShown()) return;
   const QString path = QFileDialog::getSaveFileName(
-      this, decodeBytes(remotesavetitle(shown_)),
-      QFile::decodeName(remotelistfile(shown_).c_str()), QStringLiteral("*.ini;;*"));
+      this, decodeBytes(remotesavetitle(shown_)), QFile::decodeName(remotelistfile(shown_).c_str()),
+      QStringLiteral("*.ini;;*"));
   if (path.isEmpty()) return;
   if (!saveremotefile(shown_, QFile::encodeName(path).toStdString())) QApplication::beep();
   file_->setText(QFile::decodeName(remotelistfile(shown_).c_str()));

@@ -37,13 +37,20 @@ struct Row {
   const char* where;  // the window the line is typed in; "" the status window
   const char* line;
   int result;
-  std::vector<Printed> printed;  // every window, in window order, separators left out
-  Lines sent;
-  std::string state;  // what the table's state function shows afterwards
-  Lines before = {};  // typed first, in the same window; their output is dropped
+  std::vector<Printed> printed = {};  // every window, in window order, separators left out
+  Lines sent = {};
+  std::string state = {};            // what the table's state function shows afterwards
+  Lines before = {};                 // typed first, in the same window; their output is dropped
   std::function<void()> setup = {};  // before those lines
-  bool remote = false;  // the line comes from a remote definition
+  bool remote = false;               // the line comes from a remote definition
 };
+
+// The lines of a list, joined by " | ".
+inline std::string joined(const LineList& list) {
+  std::string out;
+  for (const LineNode& n : list) out += (out.empty() ? "" : " | ") + n.text;
+  return out;
+}
 
 inline void PrintTo(const Row& r, std::ostream* os) {
   *os << r.line;
@@ -87,14 +94,9 @@ class ClientTest : public CommandTest {
     EXPECT_EQ(run(row.line, window, row.remote), row.result);
     EXPECT_EQ(printed(), row.printed);
     EXPECT_EQ(sent(), row.sent);
-    if (state) EXPECT_EQ(state(), row.state);
-  }
-
-  // Lines of a list, joined by " | ".
-  static std::string joined(const LineList& list) {
-    std::string out;
-    for (const LineNode& n : list) out += (out.empty() ? "" : " | ") + n.text;
-    return out;
+    if (state) {
+      EXPECT_EQ(state(), row.state);
+    }
   }
 };
 
