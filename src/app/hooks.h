@@ -39,19 +39,15 @@ inline bool endSend(Hwnd /*window*/) { return false; }
 // A send offered or sending, or a get receiving or waiting for a resume.
 inline bool dccTransfersRunning() { return false; }
 
-// Owners: the channels list, URL catcher, finger, DDE server, notify list
-// and ignore list.
+// Owners: the channels list, URL catcher, finger and DDE server.
 inline bool channelListingRunning() { return false; }
 inline void saveUrlList() {}
 inline void stopFingerQuery() {}
 inline void saveDde() {}
-inline void saveNotify() {}
-inline void dropTimedIgnores() {}
 
-// The main timer's work of other owners, once a second: timed ignores (the
-// ignore list), the ident time-out (ident), offers, transfers and file
+// The main timer's work of other owners, once a second: the ident time-out
+// (ident), offers, transfers and file
 // servers (DCC), /timer entries (timers), notify polling (notify list).
-inline void tickIgnores() {}
 inline void tickIdent() {}
 inline void tickDcc() {}
 inline void tickTimers() {}

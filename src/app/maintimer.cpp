@@ -9,6 +9,7 @@
 #include "irc/delayedops.h"
 #include "net/connection.h"
 #include "script/commands.h"
+#include "script/watchlists.h"
 
 namespace quib {
 
@@ -40,7 +41,7 @@ void ProcessMainTimer() {
   const long long now = std::time(nullptr);
   const long long elapsed = now - oltimer;
   oltimer = now;
-  tickIgnores();
+  tickunignore();
   connectTick();
   tickIdent();
   tickchantimer();

@@ -10,6 +10,10 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "script/notifylist.h"
+#include "script/playqueue.h"
+#include "script/timers.h"
+#include "script/watchlists.h"
 
 namespace quib {
 
@@ -71,8 +75,10 @@ void cleanup() {
   savewaves();
   saveUrlList();
   saveDde();
-  saveNotify();
-  dropTimedIgnores();
+  savenotify();
+  unignoreall();
+  freetimers();
+  clearplayqueue();
   saveprofilelists();
   if (aliasesChanged) savealiases();
   if (remoteChanged) saveremote(RemoteList::All);

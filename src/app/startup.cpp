@@ -16,6 +16,7 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "script/notifylist.h"
 
 namespace quib {
 
@@ -90,6 +91,7 @@ void RunInitialRoutines() {
 bool StartUp(std::string_view commandLine) {
   InitializeAll(commandLine);
   loadini();
+  loadnotify();
   setHighlightWords(text.highlight);
   setSeparator(text.linesep);
   if (!InitializeInstance()) return false;

@@ -22,6 +22,9 @@
 #include "net/socket.h"
 #include "remote/addressrequests.h"
 #include "script/commands.h"
+#include "script/notifylist.h"
+#include "script/playqueue.h"
+#include "script/timers.h"
 #include "util/text.h"
 
 namespace quib {
@@ -58,6 +61,10 @@ void resetSession() {
   freeadl();
   freewi();
   resetReplyGrouping();
+  freetimers();
+  clearplayqueue();
+  setnotify();
+  Notifying = false;
   ResolvingLocal = Connected = NickError = LoggingNick = SentQuit = false;
   InWho = InWhois = LWTopic = InListing = Linking = 0;
   szlinks.freelines();

@@ -10,6 +10,7 @@
 #include "net/connection.h"
 #include "net/socket.h"
 #include "remote/uwho.h"
+#include "script/playqueue.h"
 
 namespace quib {
 
@@ -27,6 +28,7 @@ bool werr(std::string_view message) {
   enableDccItems(false);
   setStatusCaption("Status");
   if (!InUwho()) clearuwho();
+  clearplayqueue();
   joinstr.clear();
   // The notify list shows who is on this server.
   if (notifywin) ChildClose(notifywin);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/window.h"
+#include "script/watchlists.h"
 
 namespace quib {
 
@@ -72,7 +73,8 @@ inline std::string faddr;
 inline void DoFInit() {}
 // Ignore list: adds (mode 1), removes (2) or toggles (0) an ignore of the
 // mask for the kinds (",private,notice", empty for all) for seconds.
-inline void arignore(int /*mode*/, std::string_view /*mask*/, std::string_view /*kinds*/,
-                     int /*seconds*/) {}
+inline void arignore(int mode, std::string_view mask, std::string_view kinds, int seconds) {
+  changeignore(static_cast<ListEdit>(mode), mask, kinds, seconds);
+}
 
 }  // namespace quib

@@ -24,11 +24,6 @@ bool hasbraces(std::string_view text) {
   return text.find('{') != std::string_view::npos || text.find('}') != std::string_view::npos;
 }
 
-std::string_view trimright(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // "#name state": the name with its "#" up to the first blank, and the word
 // after it.
 struct GroupLine {
@@ -77,6 +72,11 @@ void forEachHeader(LineList& list, Visit visit) {
 
 }  // namespace
 
+std::string_view trimright(std::string_view field) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  return field;
+}
+
 const LineList& definitionlist(int kind) {
   return listof(kind);
 }
@@ -91,19 +91,19 @@ LineList::const_iterator DefinitionWalk::next() {
     const GroupLine g = groupline(content);
     if (!g.name.empty()) {
       const std::string name = toLower(g.name);
-      if (ingroup.empty() && equalsIgnoreCase(g.state, "start")) {
-        ingroup = name;
-        IgnoreGroup = false;
-      } else if (ingroup.empty() && equalsIgnoreCase(g.state, "disabled")) {
-        ingroup = name;
-        IgnoreGroup = true;
-      } else if (equalsIgnoreCase(g.state, "end") && name == ingroup) {
-        ingroup.clear();
-        IgnoreGroup = false;
+      if (ingroup_.empty() && equalsIgnoreCase(g.state, "start")) {
+        ingroup_ = name;
+        ignoregroup_ = false;
+      } else if (ingroup_.empty() && equalsIgnoreCase(g.state, "disabled")) {
+        ingroup_ = name;
+        ignoregroup_ = true;
+      } else if (equalsIgnoreCase(g.state, "end") && name == ingroup_) {
+        ingroup_.clear();
+        ignoregroup_ = false;
       }
       continue;
     }
-    if (IgnoreGroup) continue;
+    if (ignoregroup_) continue;
     if (skipblanks(content).empty()) continue;
     return line;
   }

@@ -26,6 +26,9 @@ namespace quib {
 enum RemoteKind : int { kRawKind = 0, kEventKind = 1, kCtcpKind = 2 };
 const LineList& definitionlist(int kind);
 
+// The text without its trailing blanks, as fields and commands are read.
+std::string_view trimright(std::string_view field);
+
 // Walks a definition list as a scan reads it: lines inside blocks,
 // comments, group lines and the lines of a disabled group are passed over.
 // Braces and groups start afresh with each walk.
@@ -39,8 +42,8 @@ class DefinitionWalk {
  private:
   LineList::const_iterator at_, end_;
   int braces_ = 0;
-  std::string ingroup;       // the open group's name, lower case
-  bool IgnoreGroup = false;  // the open group is disabled
+  std::string ingroup_;       // the open group's name, lower case
+  bool ignoregroup_ = false;  // the open group is disabled
 };
 
 // The fields of a definition line up to its event's own.

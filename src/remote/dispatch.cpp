@@ -1,7 +1,5 @@
 #include "remote/dispatch.h"
 
-#include <fmt/printf.h>
-
 #include <algorithm>
 #include <array>
 #include <new>
@@ -80,11 +78,6 @@ class ContextScope {
  private:
   std::optional<RemoteEvent> saved_;
 };
-
-std::string_view trimright(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 // The definition a scan chose.
 struct Choice {

@@ -39,7 +39,7 @@ struct RemoteEvent {
   int ulevel = 0;                  // the level that granted the definition running
   int alevel = 0;                  // the causer's level in events with a second person
   int clevel = 0;                  // the running definition's level
-  bool dcc = false;                // raised by a DCC session: session holds it
+  bool dcc = false;                // raised through performsessionevent: session holds it
   SessionEvent session;
 };
 extern RemoteEvent revent;

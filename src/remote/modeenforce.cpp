@@ -13,11 +13,6 @@ namespace quib {
 
 namespace {
 
-std::string_view trimright(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The channel's own mode letters (its record keeps "[+kl key 10]") hold a key.
 bool haskey(std::string_view channel) {
   const WindowRecord* rec = channelWindow(channel);

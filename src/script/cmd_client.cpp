@@ -54,7 +54,8 @@ bool named(const WindowRecord* rec, const CommandCall& call) {
   return false;
 }
 
-bool loggable(const WindowRecord* rec) {
+// Status, channel and query windows: those with a text buffer and a log.
+bool textwindow(const WindowRecord* rec) {
   return rec->kind == WindowKind::Status || rec->kind == WindowKind::Channel ||
          rec->kind == WindowKind::Query;
 }
@@ -142,7 +143,7 @@ int doclearcommand(CommandCall& call) {
     return 1;
   }
   for (const auto& rec : szch)
-    if (loggable(rec.get())) clearbuf(rec->handle, true);
+    if (textwindow(rec.get())) clearbuf(rec->handle, true);
   return 1;
 }
 
@@ -176,7 +177,7 @@ int doclosemsgcommand(CommandCall& call) {
 int dologcommand(CommandCall& call) {
   const Hwnd window = here(call);
   const WindowRecord* rec = findhwnd(window);
-  if (!rec || !loggable(rec)) return fail(window, "* This window cannot be logged", kFeedback);
+  if (!rec || !textwindow(rec)) return fail(window, "* This window cannot be logged", kFeedback);
   const std::string& word = call.word(1);
   const bool logged = rec->logFile >= 0;
   if (equalsIgnoreCase(word, "on") || equalsIgnoreCase(word, "off")) {

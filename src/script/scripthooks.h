@@ -13,6 +13,7 @@
 #include "config/options.h"
 #include "remote/masks.h"  // findmatch
 #include "remote/users.h"  // finduserlevels
+#include "script/notifylist.h"
 
 namespace quib {
 
@@ -110,8 +111,8 @@ inline std::string selectedNotify() {
   return {};
 }
 // Whether the nick is on the notify list. Owner: the notify list.
-inline bool findnotifynick(std::string_view /*nick*/) {
-  return false;
+inline bool findnotifynick(std::string_view nick) {
+  return notifyentry(nick) != nullptr;
 }
 
 // Auto-op list: whether the nick is on it for any channel. Owner: the

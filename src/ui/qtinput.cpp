@@ -9,12 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "remote/definitions.h"
 #include "script/aliases.h"
 #include "script/evaluate.h"
 #include "script/inputline.h"
 #include "ui/aliaseditor.h"
 #include "ui/childwindow.h"
 #include "ui/qtwindowservices.h"
+#include "ui/remoteeditor.h"
 
 namespace quib::ui {
 
@@ -151,6 +153,7 @@ void installInput(QtWindowServices& services) {
     QObject::connect(loop, &QAbstractEventDispatcher::awake, &services, [] { turn.restart(); });
   setBreakPump(pump);
   setAliasEditorDialog(showAliasDialog);
+  setRemoteEditorDialog(showRemoteDialog);
 }
 
 }  // namespace quib::ui

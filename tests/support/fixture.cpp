@@ -11,6 +11,8 @@
 #include "config/profile.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "script/clientstate.h"
+#include "script/notifylist.h"
 
 namespace quib::test {
 
@@ -24,6 +26,8 @@ void QuibTest::SetUp() {
   resetPrinting();
   resetProfiles();
   resetSettings();
+  resetClientState();
+  resetNotify();
   opt = Options{};
   szPATH = home.string() + "/";
   szINI = szPATH + "quib.ini";
