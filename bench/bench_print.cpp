@@ -31,9 +31,9 @@ struct Bench {
     opt = Options{};
     opt.sbbs = buffer;
     rec = chnew();
-    WindowSpec spec;
-    spec.rect = Rect{0, 0, width, height};
-    rec->handle = ws().createWindow(spec);
+    WindowSpec form;
+    form.rect = Rect{0, 0, width, height};
+    rec->handle = ws().createWindow(form);
     rec->setName("#bench");
     rec->kind = WindowKind::Channel;
     rec->font = ws().createFont("FixedSys", 12, 400);

@@ -53,30 +53,30 @@ bool startsMinimized(WindowRecord* rec, int savedState) {
 }
 
 WindowSpec controlsFor(const WindowRecord* rec) {
-  WindowSpec spec;
+  WindowSpec form;
   const WindowKind k = rec->kind;
   const bool text = k == WindowKind::Status || k == WindowKind::Channel || k == WindowKind::Query;
-  spec.className = rec->className;
-  spec.caption = rec->name;
-  spec.inFrame = rec->inFrame;
-  spec.hasInput = text;
-  spec.multiLineInput = text && opt.mleb && k != WindowKind::Status;
-  if (isMessageWindow(rec)) spec.inputText = "/msg ";
-  spec.hasScrollBar =
+  form.className = rec->className;
+  form.caption = rec->name;
+  form.inFrame = rec->inFrame;
+  form.hasInput = text;
+  form.multiLineInput = text && opt.mleb && k != WindowKind::Status;
+  if (isMessageWindow(rec)) form.inputText = "/msg ";
+  form.hasScrollBar =
       text || k == WindowKind::Finger || (k == WindowKind::LinksList && !opt.linksbox);
   if (k == WindowKind::Channel) {
-    spec.hasNickList = true;
-    spec.nickListWidth = rec->nickListWidth;
-    spec.multiSelect = true;
+    form.hasNickList = true;
+    form.nickListWidth = rec->nickListWidth;
+    form.multiSelect = true;
   }
   if (k == WindowKind::ChannelsList || k == WindowKind::UrlList || k == WindowKind::NotifyList ||
       (k == WindowKind::LinksList && opt.linksbox)) {
-    spec.hasListBox = true;
-    spec.multiSelect = k == WindowKind::UrlList;
+    form.hasListBox = true;
+    form.multiSelect = k == WindowKind::UrlList;
   }
-  spec.acceptsDrops =
+  form.acceptsDrops =
       k == WindowKind::Channel || k == WindowKind::Query || k == WindowKind::NotifyList;
-  return spec;
+  return form;
 }
 
 void rememberSingleInstance(const WindowRecord* rec) {
@@ -139,11 +139,11 @@ Hwnd MakeNewWindow(std::string_view name, int option) {
   getfont(rec);
   getfsize(rec, rec->fontName, rec->fontSize);
 
-  WindowSpec spec = controlsFor(rec);
-  spec.show = show;
-  spec.rect = place.rect;
-  spec.activate = show != ShowState::Minimized && ws().frameActive();
-  const Hwnd h = ws().createWindow(spec);
+  WindowSpec form = controlsFor(rec);
+  form.show = show;
+  form.rect = place.rect;
+  form.activate = show != ShowState::Minimized && ws().frameActive();
+  const Hwnd h = ws().createWindow(form);
   if (!h) {
     chfree(rec);
     Print(statwin, "*** Error opening new window!", kError);

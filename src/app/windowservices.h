@@ -107,7 +107,7 @@ class WindowServices {
   virtual int scrollBarWidth() = 0;
 
   // Child windows.
-  virtual Hwnd createWindow(const WindowSpec& spec) = 0;
+  virtual Hwnd createWindow(const WindowSpec& form) = 0;
   virtual void destroyWindow(Hwnd w) = 0;
   virtual void setCaption(Hwnd w, const std::string& caption) = 0;
   virtual void show(Hwnd w, ShowState state, bool activate) = 0;

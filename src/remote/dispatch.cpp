@@ -131,7 +131,7 @@ Choice scan(const Scan& s, int result) {
       command = head.remainder;
     } else if (s.kind == kRawKind) {
       if (!rawmatches(head.remainder, command)) continue;
-    } else if (!s.event.spec || !checklinematch(s.event, head, command, modelines)) {
+    } else if (!s.event.form || !checklinematch(s.event, head, command, modelines)) {
       continue;
     }
     const Marker marker = checkmarker(command);
@@ -223,12 +223,12 @@ EventLine eventline(std::string_view name, int kind) {
     revent.parms = cutTo(joinTokens(2), kRawParmsMax);
   } else if (kind == kCtcpKind) {
     revent.parms.assign(name);
-  } else if ((line.spec = findevent(name))) {
-    line.match = eventtext(line.spec->match);
-    line.target = eventtext(line.spec->target);
-    if (line.spec->fields == LineFields::Modes) line.key = keyword;
+  } else if ((line.form = findevent(name))) {
+    line.match = eventtext(line.form->match);
+    line.target = eventtext(line.form->target);
+    if (line.form->fields == LineFields::Modes) line.key = keyword;
     revent.chan = line.target;
-    revent.parms = eventtext(line.spec->parms);
+    revent.parms = eventtext(line.form->parms);
   }
   return line;
 }
@@ -311,7 +311,7 @@ int performevent(std::string_view name, int kind) {
   revent.mainnick = tk[0];
   if (kind == kEventKind && equalsIgnoreCase(name, "ON MODE")) return modeevents();
   if (kind == kEventKind)
-    if (const EventSpec* spec = findevent(name)) revent.othernick = eventtext(spec->other);
+    if (const EventSpec* form = findevent(name)) revent.othernick = eventtext(form->other);
   int result = 1;
   doevent(name, kind, result);
   return result;

@@ -270,13 +270,13 @@ bool field(std::string_view& rest, std::string_view& out) {
 
 bool checklinematch(const EventLine& event, const DefinitionHead& head, std::string_view& command,
                     std::vector<std::string>& modelines) {
-  const EventSpec& spec = *event.spec;
+  const EventSpec& form = *event.form;
   modelines.clear();
-  if (head.notMe && spec.notMe && isme(revent.mainnick)) return false;
-  if (head.mustBeOp && spec.mustBeOp && !amop(event.target)) return false;
+  if (head.notMe && form.notMe && isme(revent.mainnick)) return false;
+  if (head.mustBeOp && form.mustBeOp && !amop(event.target)) return false;
   std::string_view rest = head.remainder;
   std::string_view matchtext, channels;
-  switch (spec.fields) {
+  switch (form.fields) {
     case F::Commands:
       break;
     case F::Match:

@@ -103,7 +103,7 @@ bool textmatch(std::string_view pattern, std::string_view text);
 // What the current event's definition lines are tested with, gathered once
 // before a scan.
 struct EventLine {
-  const EventSpec* spec = nullptr;
+  const EventSpec* form = nullptr;
   std::string match;   // what a match text or a file field is tested against
   std::string target;  // what the channel field is tested against
   std::string key;     // ON MODE: the key the mode change set, if any

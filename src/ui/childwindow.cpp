@@ -33,18 +33,18 @@ int scrollBarExtent() {
   return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
+ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form)
     : handle_(handle),
-      nickListWidth_(spec.hasNickList ? std::max(0, spec.nickListWidth) : 0),
-      multiLineInput_(spec.hasInput && spec.multiLineInput) {
-  setObjectName(QString::fromStdString(spec.className));
+      nickListWidth_(form.hasNickList ? std::max(0, form.nickListWidth) : 0),
+      multiLineInput_(form.hasInput && form.multiLineInput) {
+  setObjectName(QString::fromStdString(form.className));
   QPalette background = palette();
   background.setColor(QPalette::Window, toQColor(cr[kBackground]));
   setPalette(background);
   setAutoFillBackground(true);
 
-  if (!spec.hasListBox) text_ = new TextView(this);
-  if (spec.hasScrollBar) {
+  if (!form.hasListBox) text_ = new TextView(this);
+  if (form.hasScrollBar) {
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setRange(0, 0);
@@ -55,10 +55,10 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
     });
   }
   QWidget* focusTarget = nullptr;
-  if (spec.hasInput) {
+  if (form.hasInput) {
     if (multiLineInput_) {
       lines_ = new QPlainTextEdit(this);
-      lines_->setPlainText(decodeBytes(spec.inputText));
+      lines_->setPlainText(decodeBytes(form.inputText));
       lines_->installEventFilter(this);
       connect(lines_, &QPlainTextEdit::textChanged, this, [this] {
         const QString all = lines_->toPlainText();
@@ -71,7 +71,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
     } else {
       line_ = new QLineEdit(this);
       line_->setMaxLength(kInputLimit);
-      line_->setText(decodeBytes(spec.inputText));
+      line_->setText(decodeBytes(form.inputText));
       connect(line_, &QLineEdit::returnPressed, this, [this] {
         if (handle_) InputEntered(handle_, encodeText(line_->text()));
       });
@@ -80,7 +80,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
     focusTarget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(focusTarget, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
   }
-  if (spec.hasNickList) {
+  if (form.hasNickList) {
     nicks_ = new QListWidget(this);
     nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -90,11 +90,11 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& spec)
       if (handle_) NickListDoubleClick(handle_, encodeText(item->text()));
     });
   }
-  if (spec.hasListBox) {
+  if (form.hasListBox) {
     list_ = new QListWidget(this);
-    list_->setSelectionMode(spec.multiSelect ? QAbstractItemView::ExtendedSelection
+    list_->setSelectionMode(form.multiSelect ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
-    list_->setSortingEnabled(spec.sortedList);
+    list_->setSortingEnabled(form.sortedList);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list_, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {

@@ -31,7 +31,7 @@ class ChildWindow : public QWidget {
   Q_OBJECT
 
  public:
-  ChildWindow(Hwnd handle, const WindowSpec& spec);
+  ChildWindow(Hwnd handle, const WindowSpec& form);
 
   // 0 once the logic has let go of the window; events then stay here.
   Hwnd handle() const { return handle_; }

@@ -284,17 +284,17 @@ int QtWindowServices::scrollBarWidth() {
 
 // --- Child windows -----------------------------------------------------------
 
-Hwnd QtWindowServices::createWindow(const WindowSpec& spec) {
+Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   QMdiArea* area = mdiArea();
-  if (spec.inFrame && !area) return 0;
+  if (form.inFrame && !area) return 0;
   const Hwnd h = nextHandle_++;
-  auto* window = new ChildWindow(h, spec);
+  auto* window = new ChildWindow(h, form);
   connect(window, &ChildWindow::closeAccepted, this, &QtWindowServices::destroyWindow);
   const auto resized = [window] {
     if (window->handle()) ChildResized(window->handle());
   };
   QWidget* outer = nullptr;
-  if (spec.inFrame) {
+  if (form.inFrame) {
     auto* sub = new QMdiSubWindow;
     sub->setWidget(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -319,20 +319,20 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& spec) {
     outer = desk;
   }
   windows_[h] = window;
-  outer->setObjectName(QString::fromStdString(spec.className));
-  outer->setWindowTitle(decodeBytes(spec.caption));
-  outer->setMinimumSize(spec.className == "channel" ? QSize(250, 100) : QSize(62, 100));
-  if (spec.inFrame) {
+  outer->setObjectName(QString::fromStdString(form.className));
+  outer->setWindowTitle(decodeBytes(form.caption));
+  outer->setMinimumSize(form.className == "channel" ? QSize(250, 100) : QSize(62, 100));
+  if (form.inFrame) {
     // A window without a place of its own gets three quarters of the
     // workspace where it overlaps the others least.
     const QSize space = area->viewport()->size();
-    if (!spec.rect) outer->resize(space.width() * 3 / 4, space.height() * 3 / 4);
+    if (!form.rect) outer->resize(space.width() * 3 / 4, space.height() * 3 / 4);
     area->addSubWindow(outer);
-  } else if (!spec.rect) {
+  } else if (!form.rect) {
     outer->resize(600, 400);
   }
-  if (spec.rect) outer->setGeometry(toQRect(*spec.rect));
-  showChild(h, spec.show, spec.activate && spec.show != ShowState::Minimized);
+  if (form.rect) outer->setGeometry(toQRect(*form.rect));
+  showChild(h, form.show, form.activate && form.show != ShowState::Minimized);
   // The logic measures the inside as soon as the window exists.
   if (QLayout* layout = outer->layout()) layout->activate();
   return h;

@@ -57,7 +57,7 @@ class QtWindowServices : public QObject, public WindowServices {
   int frameBorderHeight() override;
   int scrollBarWidth() override;
 
-  Hwnd createWindow(const WindowSpec& spec) override;
+  Hwnd createWindow(const WindowSpec& form) override;
   void destroyWindow(Hwnd w) override;
   void setCaption(Hwnd w, const std::string& caption) override;
   void show(Hwnd w, ShowState state, bool activate) override;

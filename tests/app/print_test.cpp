@@ -17,10 +17,10 @@ namespace quib::test {
 // tests see only the printer. Used by the log and selection tests as well.
 WindowRecord* makeTextWindow(std::string_view name, WindowKind kind, int width, int height) {
   WindowRecord* rec = chnew();
-  WindowSpec spec;
-  spec.caption = std::string(name);
-  spec.rect = Rect{0, 0, width, height};
-  rec->handle = ws().createWindow(spec);
+  WindowSpec form;
+  form.caption = std::string(name);
+  form.rect = Rect{0, 0, width, height};
+  rec->handle = ws().createWindow(form);
   rec->setName(name);
   rec->kind = kind;
   rec->font = ws().createFont("FixedSys", 12, 400);

@@ -70,7 +70,7 @@ TEST_P(WindowKinds, NameGivesKindClassAndGeometryKey) {
   const WindowRecord* rec = open(c.name);
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->kind, c.kind);
-  EXPECT_EQ(win.window(rec->handle).spec.className, c.className);
+  EXPECT_EQ(win.window(rec->handle).form.className, c.className);
   const Rect r = rectOf(rec);
   EXPECT_EQ(r.width(), 320);
   EXPECT_EQ(r.height(), 240);
@@ -101,7 +101,7 @@ TEST_F(WindowTest, StatusWindowIsFirstAndRemembered) {
   ASSERT_NE(status, 0);
   EXPECT_EQ(szch.front()->handle, status);
   EXPECT_EQ(statusRecord()->kind, WindowKind::Status);
-  EXPECT_EQ(win.window(status).spec.className, "status");
+  EXPECT_EQ(win.window(status).form.className, "status");
 }
 
 TEST_F(WindowTest, StatusSavedStateMinimizesOrMaximizes) {
@@ -306,7 +306,7 @@ TEST_F(WindowTest, SavedRectanglesAreFittedIntoTheClientArea) {
 
 TEST_F(WindowTest, WindowsWithoutGeometryGetThePlatformDefault) {
   const WindowRecord* rec = open("bob");
-  EXPECT_FALSE(win.window(rec->handle).spec.rect.has_value());
+  EXPECT_FALSE(win.window(rec->handle).form.rect.has_value());
 }
 
 TEST_F(WindowTest, BeepingIsSharedByAQueryAndTheChatWithTheSameNick) {
@@ -369,7 +369,7 @@ TEST_F(WindowTest, DesktopWindowsStartOnTopWhenRemembered) {
   put("OnTop", "#c", "on");
   put("OnTop", "#d", "on");
   const WindowRecord* rec = open("#c");
-  EXPECT_FALSE(win.window(rec->handle).spec.inFrame);
+  EXPECT_FALSE(win.window(rec->handle).form.inFrame);
   EXPECT_TRUE(win.window(rec->handle).onTop);
   EXPECT_TRUE(commandsOf(win.window(rec->handle).menu).count(cmd::OnTop));
   opt.chmdi = 1;
@@ -468,7 +468,7 @@ TEST_F(WindowTest, MetricsComeFromTheFont) {
   EXPECT_EQ(chan->lineHeight, win.fontHeight + 1);
   // "WIWIWIWIWW", the scroll bar less one, and 3.
   EXPECT_EQ(chan->nickListWidth, 10 * win.charWidth + 16 - 1 + 3);
-  EXPECT_EQ(win.window(chan->handle).spec.nickListWidth, chan->nickListWidth);
+  EXPECT_EQ(win.window(chan->handle).form.nickListWidth, chan->nickListWidth);
   EXPECT_EQ(open("bob")->nickListWidth, 0);
 }
 
@@ -642,31 +642,31 @@ TEST_F(WindowTest, InactiveFrameShowsNewWindowsWithoutActivating) {
   win.active = false;
   const Hwnd before = win.activeChild();
   const WindowRecord* rec = open("#a");
-  EXPECT_FALSE(win.window(rec->handle).spec.activate);
+  EXPECT_FALSE(win.window(rec->handle).form.activate);
   EXPECT_EQ(win.activeChild(), before);
 }
 
 TEST_F(WindowTest, ControlsByKind) {
-  const WindowSpec& msg = win.window(open("Message Window")->handle).spec;
+  const WindowSpec& msg = win.window(open("Message Window")->handle).form;
   EXPECT_TRUE(msg.hasInput);
   EXPECT_EQ(msg.inputText, "/msg ");
   EXPECT_TRUE(msg.acceptsDrops);
-  const WindowSpec& chan = win.window(open("#c")->handle).spec;
+  const WindowSpec& chan = win.window(open("#c")->handle).form;
   EXPECT_TRUE(chan.hasInput && chan.hasScrollBar && chan.hasNickList && chan.acceptsDrops);
   EXPECT_EQ(chan.inputText, "");
-  const WindowSpec& list = win.window(open("Channels List")->handle).spec;
+  const WindowSpec& list = win.window(open("Channels List")->handle).form;
   EXPECT_TRUE(list.hasListBox);
   EXPECT_FALSE(list.hasInput || list.acceptsDrops);
-  EXPECT_TRUE(win.window(open("Notify List")->handle).spec.acceptsDrops);
-  EXPECT_TRUE(win.window(open("URL List")->handle).spec.multiSelect);
-  const WindowSpec& finger = win.window(open("Finger Window")->handle).spec;
+  EXPECT_TRUE(win.window(open("Notify List")->handle).form.acceptsDrops);
+  EXPECT_TRUE(win.window(open("URL List")->handle).form.multiSelect);
+  const WindowSpec& finger = win.window(open("Finger Window")->handle).form;
   EXPECT_TRUE(finger.hasScrollBar);
   EXPECT_FALSE(finger.hasInput);
-  const WindowSpec& send = win.window(open("Send x a")->handle).spec;
+  const WindowSpec& send = win.window(open("Send x a")->handle).form;
   EXPECT_FALSE(send.hasInput || send.hasListBox || send.acceptsDrops);
   opt.mleb = 1;
-  EXPECT_TRUE(win.window(open("bob")->handle).spec.multiLineInput);
-  EXPECT_FALSE(win.window(status).spec.multiLineInput);
+  EXPECT_TRUE(win.window(open("bob")->handle).form.multiLineInput);
+  EXPECT_FALSE(win.window(status).form.multiLineInput);
 }
 
 TEST_F(WindowTest, FailureIsReportedInTheStatusWindow) {

@@ -1,5 +1,5 @@
 // Remote definitions: which definition an event chooses (levels, markers,
-// the level spec's signs), chains, groups and blocks, raw and CTCP
+// the level signs), chains, groups and blocks, raw and CTCP
 // definitions, the switch and group commands, and the remote editor's work
 // on the lists.
 #include "remote/definitions.h"

@@ -2,16 +2,16 @@
 
 namespace quib::test {
 
-Hwnd HeadlessWindows::createWindow(const WindowSpec& spec) {
+Hwnd HeadlessWindows::createWindow(const WindowSpec& form) {
   if (refuseWindows) return 0;
   const Hwnd h = nextHandle_++;
   HeadlessWindow& w = windows[h];
-  w.spec = spec;
-  w.caption = spec.caption;
-  w.state = spec.show;
-  w.input = spec.inputText;
-  w.rect = spec.rect.value_or(Rect{0, 0, 600, 400});
-  if (spec.activate && spec.show != ShowState::Minimized) active_child = h;
+  w.form = form;
+  w.caption = form.caption;
+  w.state = form.show;
+  w.input = form.inputText;
+  w.rect = form.rect.value_or(Rect{0, 0, 600, 400});
+  if (form.activate && form.show != ShowState::Minimized) active_child = h;
   return h;
 }
 

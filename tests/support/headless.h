@@ -14,7 +14,7 @@
 namespace quib::test {
 
 struct HeadlessWindow {
-  WindowSpec spec;
+  WindowSpec form;
   std::string caption;
   ShowState state = ShowState::Normal;
   bool visible = true;
@@ -103,7 +103,7 @@ class HeadlessWindows : public WindowServices {
   int frameBorderHeight() override { return 4; }
   int scrollBarWidth() override { return 16; }
 
-  Hwnd createWindow(const WindowSpec& spec) override;
+  Hwnd createWindow(const WindowSpec& form) override;
   void destroyWindow(Hwnd w) override;
   void setCaption(Hwnd w, const std::string& caption) override { window(w).caption = caption; }
   void show(Hwnd w, ShowState state, bool activate) override;
