@@ -14,6 +14,7 @@
 #include "irc/addresslist.h"
 #include "remote/definitions.h"
 #include "script/commandhandlers.h"
+#include "script/editortext.h"
 #include "script/tokens.h"
 #include "util/text.h"
 
@@ -145,19 +146,7 @@ void showRemoteEditor() {
 }
 
 std::string remoteeditortext(RemoteList which) {
-  std::string field;
-  int depth = 0;
-  bool first = true;
-  for (const LineNode& node : *place(which).list) {
-    const std::string_view line = skipblanks(node.text);
-    const int after = std::max(0, depth + countbrackets(line));
-    if (!first) field += '\n';
-    first = false;
-    field.append(static_cast<std::size_t>(2 * std::min(depth, after)), ' ');
-    field += line;
-    depth = after;
-  }
-  return field;
+  return indentedtext(*place(which).list, countbrackets);
 }
 
 bool remoteeditorstore(RemoteList which, std::string_view field) {

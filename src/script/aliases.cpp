@@ -14,7 +14,9 @@
 #include "config/saveini.h"
 #include "config/settings.h"
 #include "script/commandhandlers.h"
+#include "script/editortext.h"
 #include "script/invocation.h"
+#include "script/tokens.h"
 #include "util/text.h"
 
 namespace quib {
@@ -23,14 +25,9 @@ namespace {
 
 void (*editorDialog)() = nullptr;
 
-std::string_view skipBlanks(std::string_view s) {
-  const std::size_t start = s.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view() : s.substr(start);
-}
-
 // ";" first, or the word "rem".
 bool isComment(std::string_view line) {
-  line = skipBlanks(line);
+  line = skipblanks(line);
   if (line.empty()) return false;
   if (line[0] == ';') return true;
   return line.size() >= 3 && equalsIgnoreCase(line.substr(0, 3), "rem") &&
@@ -65,12 +62,12 @@ struct Definition {
 // The name and body of a line that can define an alias: not empty, not a
 // comment, not a lone "/", and with a blank after the name.
 std::optional<Definition> definition(std::string_view raw) {
-  std::string_view line = skipBlanks(raw);
+  std::string_view line = skipblanks(raw);
   if (line.empty() || line == "/" || isComment(line)) return std::nullopt;
   if (line[0] == '/') line.remove_prefix(1);
   const std::size_t blank = line.find(' ');
   if (blank == std::string_view::npos) return std::nullopt;
-  return Definition{line.substr(0, blank), skipBlanks(line.substr(blank))};
+  return Definition{line.substr(0, blank), skipblanks(line.substr(blank))};
 }
 
 bool opensGroup(std::string_view body) {
@@ -82,7 +79,7 @@ bool opensGroup(std::string_view body) {
 LineList::iterator findline(std::string_view name) {
   int depth = 0;
   for (auto node = szals.begin(); node != szals.end(); ++node) {
-    const std::string_view line = skipBlanks(node->text);
+    const std::string_view line = skipblanks(node->text);
     if (line.empty() || line == "/" || isComment(line)) continue;
     if (depth > 0) {
       // A stray closing brace must not make the next bodies look like aliases.
@@ -104,7 +101,7 @@ AliasLine aliasAt(LineList::iterator node) {
   int depth = braces(d.body);
   for (auto next = std::next(node); depth > 0 && next != szals.end(); ++next) {
     alias.following.aline(next->text, false, 0);
-    depth += braces(skipBlanks(next->text));
+    depth += braces(skipblanks(next->text));
   }
   return alias;
 }
@@ -135,7 +132,7 @@ LineList AliasLine::lines() const {
     if (!body.empty()) run.aline(body, false, 0);
     return run;
   }
-  const std::string_view first = skipBlanks(std::string_view(body).substr(1));
+  const std::string_view first = skipblanks(std::string_view(body).substr(1));
   if (!first.empty()) run.aline(first, false, 0);
   for (const LineNode& line : following) run.aline(line.text, false, 0);
   return run;
@@ -204,21 +201,7 @@ void showAliasEditor() {
     ws().beep();
 }
 
-std::string aliaseditortext() {
-  std::string field;
-  int depth = 0;
-  bool first = true;
-  for (const LineNode& node : szals) {
-    const std::string_view line = skipBlanks(node.text);
-    const int after = std::max(0, depth + braces(line));
-    if (!first) field += '\n';
-    first = false;
-    field.append(static_cast<std::size_t>(2 * std::min(depth, after)), ' ');
-    field += line;
-    depth = after;
-  }
-  return field;
-}
+std::string aliaseditortext() { return indentedtext(szals, braces); }
 
 std::string aliaseditorcaption(std::string_view field) {
   const long lines = 1 + static_cast<long>(std::count(field.begin(), field.end(), '\n'));
