@@ -10,7 +10,8 @@
 
 namespace quib {
 
-// Our own user@host as the server last showed it in our JOIN.
+// Our own user@host as the server last showed it: in our JOIN, a 396 or a
+// USERHOST reply about us.
 extern std::string myuserhost;
 
 // Handlers of the current line (irc/parser.h): token 0 the source nick,

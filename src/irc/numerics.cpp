@@ -1,5 +1,6 @@
 #include "irc/numerics.h"
 
+
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -9,6 +10,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/hooks.h"
+#include "irc/membership.h"
 #include "irc/messages.h"
 #include "irc/numericreply.h"
 #include "irc/parser.h"
@@ -108,6 +110,7 @@ void resetReplyGrouping() {
   InWhois = InWho = InStats = InInfo = 0;
   Linking = LWTopic = InListing = 0;
   szlinks.freelines();
+  myuserhost.clear();
 }
 
 void number(int numeric, int trailing) {
@@ -127,6 +130,10 @@ void number(int numeric, int trailing) {
         return;
       case 4:
         if (tk.has(4)) serversion = tk[4];
+        break;
+      case 396:
+        // The server shows us under another host from now on.
+        if (tk.has(3)) myuserhost = myuserhost.substr(0, myuserhost.find('@')) + "@" + tk[3];
         break;
       case 219:
         InStats = 0;

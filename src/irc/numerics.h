@@ -25,8 +25,8 @@ extern int away;       // 1 while the server has us marked away
 // The links being collected, newest first: "server,hub,hops description".
 extern LineList szlinks;
 
-// A new connection starts: no multi-line reply is under way and no links
-// are collected.
+// A new connection starts: no multi-line reply is under way, no links are
+// collected and our own address is not known yet.
 void resetReplyGrouping();
 
 // Handles one numeric reply; trailing is the index of its trailing

@@ -6,10 +6,13 @@
 #include "config/options.h"
 #include "irc/addresslist.h"
 #include "irc/hooks.h"
+#include "irc/membership.h"
 #include "irc/nicklist.h"
 #include "irc/numericreply.h"
 #include "irc/numerics.h"
 #include "irc/parser.h"
+#include "net/connection.h"
+#include "util/text.h"
 
 namespace quib {
 
@@ -104,6 +107,8 @@ void userhostReply(int trailing) {
       if (nick.ends_with('*')) nick.remove_suffix(1);
       std::string_view address = word.substr(eq + 1);
       if (address.starts_with('+') || address.starts_with('-')) address.remove_prefix(1);
+      if (equalsIgnoreCase(nick, szNickName[wnick]) && address.find('@') != std::string_view::npos)
+        myuserhost = std::string(address);
       if (!nick.empty() && address.find('@') != std::string_view::npos && onchannel(nick))
         addnick(nick, address, 0);
     }

@@ -12,6 +12,7 @@
 #include "net/sendline.h"
 #include "script/commandhandlers.h"
 #include "script/commandhooks.h"
+#include "script/splitmessage.h"
 #include "util/text.h"
 
 namespace quib {
@@ -20,6 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxOpsList = 600;
 constexpr std::size_t kMaxOpsLine = 700;
+constexpr std::string_view kActionStart = "\x01"
+                                          "ACTION ";
+constexpr std::string_view kCtcpEnd = "\x01";
 
 // The words of an action, each after a blank: " waves hello".
 std::string actionwords(const CommandCall& call, std::size_t first) {
@@ -85,7 +89,7 @@ int domsgcommand(CommandCall& call) {
   }
   if (!connected()) return notconnected();
   if (said.empty()) return fail(here(call), "*** /msg: No message specified", kFeedback);
-  send(call, fmt::sprintf("PRIVMSG %s :%s\n", target, said));
+  sendsplit("PRIVMSG", target, said, "", "", call.remote ? 1 : 0);
   if (!call.show) return 1;
   if (WindowRecord* rec = exists(target)) {
     if ((query || bringForward) && !call.remote) bringtofront(rec->handle);
@@ -102,7 +106,7 @@ int donoticecommand(CommandCall& call) {
   if (target.empty()) return fail(here(call), "* /notice: No nick specified", kFeedback);
   const std::string said = call.from(2);
   if (said.empty()) return fail(here(call), "* /notice: No message specified", kFeedback);
-  send(call, fmt::sprintf("NOTICE %s :%s\n", target, said));
+  sendsplit("NOTICE", target, said, "", "", call.remote ? 1 : 0);
   if (call.show) echo(here(call), fmt::sprintf("-> -%s- %s", target, said), owncolour(), 3);
   return 1;
 }
@@ -131,9 +135,7 @@ int domecommand(CommandCall& call) {
   if (words.empty()) return fail(here(call), "* /me: No message specified", kFeedback);
   if (!rec || (rec->kind != WindowKind::Channel && rec->kind != WindowKind::Query))
     return fail(statwin, "* /me: Can't use /me in this window", kFeedback);
-  send(call, fmt::sprintf("PRIVMSG %s :\x01"
-                          "ACTION%s\x01\n",
-                          rec->name, words));
+  sendsplit("PRIVMSG", rec->name, call.from(1), kActionStart, kCtcpEnd, call.remote ? 1 : 0);
   if (call.show) echo(rec->handle, fmt::sprintf("* %s%s", currentnick(), words), actioncolour());
   return 1;
 }
@@ -156,9 +158,7 @@ int dodescribecommand(CommandCall& call) {
     if (call.show) echo(chat, fmt::sprintf("* %s%s", currentnick(), words), actioncolour());
     return 1;
   }
-  send(call, fmt::sprintf("PRIVMSG %s :\x01"
-                          "ACTION %s\x01\n",
-                          target, said));
+  sendsplit("PRIVMSG", target, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0);
   if (!call.show) return 1;
   if (WindowRecord* rec = channelWindow(target))
     echo(rec->handle, fmt::sprintf("* %s %s", currentnick(), said), actioncolour());
@@ -180,13 +180,11 @@ int doamecommand(CommandCall& call) {
     if (rec->kind != WindowKind::Channel) continue;
     any = true;
     if (action) {
-      send(call, fmt::sprintf("PRIVMSG %s :\x01"
-                              "ACTION %s\x01\n",
-                              rec->name, said));
+      sendsplit("PRIVMSG", rec->name, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0);
       if (call.show)
         echo(rec->handle, fmt::sprintf("* %s %s", currentnick(), said), actioncolour());
     } else {
-      send(call, fmt::sprintf("PRIVMSG %s :%s\n", rec->name, said));
+      sendsplit("PRIVMSG", rec->name, said, "", "", call.remote ? 1 : 0);
       if (call.show) echo(rec->handle, owntext(said), actioncolour());
     }
   }
@@ -270,7 +268,7 @@ int donormalmessage(Hwnd window, std::string_view said, bool remote) {
   }
   if (!connected()) return notconnected();
   if (isMessageWindow(rec)) return fail(rec->handle, "*** You must use /msg in this window", kInfo);
-  Sendline(fmt::sprintf("PRIVMSG %s :%s\n", rec->name, said), remote ? 1 : 0);
+  sendsplit("PRIVMSG", rec->name, said, "", "", remote ? 1 : 0);
   echo(rec->handle, owntext(said), owncolour());
   if (opt.caok && away) {
     Sendline("AWAY\n", remote ? 1 : 0);

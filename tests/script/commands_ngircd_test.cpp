@@ -17,6 +17,7 @@
 #include "irc/nicklist.h"
 #include "net/connection.h"
 #include "script/commands.h"
+#include "script/aliases.h"
 #include "script/evaluate.h"
 #include "support/fixture.h"
 #include "support/ircserver.h"
@@ -131,6 +132,58 @@ TEST_F(CommandsOnNgircdTest, OtherUserSeesWhatTheCommandsDo) {
   EXPECT_NE(quit.find(":quib2!"), std::string::npos) << quit;
   EXPECT_NE(quit.find("bye all"), std::string::npos) << quit;
   EXPECT_TRUE(runUntil([&] { return !Connected; }));
+}
+
+// The text of the PRIVMSG lines to target that the other user got, each a
+// whole line from us of at most 512 bytes, framed by before and after (a
+// CTCP's keyword and delimiter), joined by the blanks they were cut at.
+std::string relayedText(const IrcClient& peer, const std::string& target,
+                        const std::string& before = "", const std::string& after = "") {
+  std::string joined;
+  const std::string marker = " PRIVMSG " + target + " :" + before;
+  for (const std::string& line : peer.received()) {
+    const std::size_t at = line.find(marker);
+    if (at == std::string::npos || line.rfind(":quib!", 0) != 0) continue;
+    EXPECT_LE(line.size() + 2, 512u) << line;
+    EXPECT_TRUE(line.ends_with(after)) << line;
+    const std::string said = line.substr(at + marker.size(), line.size() - at - marker.size() - after.size());
+    joined += joined.empty() ? said : " " + said;
+  }
+  return joined;
+}
+
+TEST_F(CommandsOnNgircdTest, LongMessagesArriveWholeInSeveralLines) {
+  Ngircd ircd;
+  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+  ASSERT_EQ(run(fmt::sprintf("/server 127.0.0.1 %d", ircd.port()), status), 1);
+  ASSERT_TRUE(runUntil([&] { return Connected && shows(status, "Welcome to the Internet"); }));
+  IrcClient peer;
+  ASSERT_TRUE(peer.connect(ircd.port()));
+  ASSERT_TRUE(peer.logon("peer"));
+  run("/join #quib", status);
+  ASSERT_TRUE(runUntil([&] { return exists("#quib") != nullptr; }));
+  peer.send("JOIN #quib");
+  ASSERT_FALSE(peer.waitForText(" 366 peer #quib ").empty());
+  ASSERT_TRUE(runUntil([&] { return user("peer", exists("#quib"), kNickStatus) != 0; }));
+  const Hwnd chan = exists("#quib")->handle;
+
+  // Words of ten bytes, some with a two-byte character, and one long word.
+  std::string words;
+  for (int i = 0; words.size() < 900; ++i) words += fmt::sprintf("w%03d\xc3\xa9word ", i);
+  const std::string text = words + std::string(120, 'x');
+  // A command line keeps its first 700 bytes or so; all of those arrive.
+  szals.aline("big /msg $1 *2", false, 0);
+  parseinput(chan, "/big peer " + text, std::nullopt, Mode::Typed);
+  run("/me " + text, chan);
+  run("/say end", chan);
+  ASSERT_FALSE(peer.waitForText("PRIVMSG #quib :end").empty());
+  const std::string toPeer = relayedText(peer, "peer");
+  EXPECT_GT(toPeer.size(), 650u);
+  EXPECT_EQ(toPeer, text.substr(0, toPeer.size()));
+  const std::string acted = relayedText(peer, "#quib", "\x01" "ACTION ", "\x01");
+  EXPECT_GT(acted.size(), 650u);
+  EXPECT_EQ(acted, text.substr(0, acted.size()));
+  EXPECT_TRUE(Connected);
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ void InputTest::typedLinesReachTheOtherUser() {
   QCOMPARE(line->text(), QStringLiteral("hello from the input line"));
   line->clear();
 
+  // A line as long as the input line takes arrives whole, cut at blanks
+  // into lines the server accepts, and the connection stays.
+  std::string longLine;
+  for (int i = 0; longLine.size() < 600; ++i) longLine += "word" + std::to_string(i) + " ";
+  longLine.resize(600);
+  longLine.back() = 'x';
+  type(line, QString::fromStdString(longLine));
+  QVERIFY(otherSees(longLine.substr(longLine.rfind(' '))));
+  std::string joined;
+  for (const std::string& got : other_.received()) {
+    const std::size_t at = got.find("PRIVMSG #quibtest :word");
+    if (at == std::string::npos) continue;
+    QVERIFY(got.size() + 2 <= 512);
+    joined += (joined.empty() ? "" : " ") + got.substr(at + 19);
+  }
+  QCOMPARE(QString::fromStdString(joined), QString::fromStdString(longLine));
+  QVERIFY(Connected);
+
   // Several lines pasted go out at once, by the widget's paste or Shift+Insert.
   QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
   QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
