@@ -13,6 +13,7 @@
 
 #include "app/frame.h"
 #include "app/startup.h"
+#include "dcc/wiring.h"
 #include "app/windowservices.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i)
     args.push_back(QFile::encodeName(arguments[i]).toStdString());
+  quib::wireDcc();
   if (!quib::StartUp(quib::joinArguments(args))) return 1;
   const int status = app.exec();
   quib::AfterLoop();

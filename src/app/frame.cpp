@@ -1,6 +1,7 @@
 // The frame: menu commands, private messages, timers and the beep train.
 #include "app/frame.h"
 
+#include <map>
 #include <utility>
 
 #include "app/hooks.h"
@@ -170,11 +171,15 @@ void FrameMessage(int message, std::intptr_t a, std::intptr_t b) {
     if (number == message) run(message, a, b);
 }
 
-void ChildMessage(Hwnd, int message, std::intptr_t, std::intptr_t) {
-  // DCC sockets name their session by socket; no session is open until DCC
-  // is built, so every socket is unknown.
-  for (int dcc : {1039, 1040, 1041, 1044, 1045, 1052, 1053, 1054})
-    if (message == dcc) ws().beep();
+namespace {
+std::map<int, ChildHandler> childHandlers;
+}
+
+void handleChildMessage(int message, ChildHandler handler) { childHandlers[message] = handler; }
+
+void ChildMessage(Hwnd window, int message, std::intptr_t a, std::intptr_t b) {
+  if (const auto it = childHandlers.find(message); it != childHandlers.end())
+    it->second(window, message, a, b);
 }
 
 void FrameTimer(int id) {

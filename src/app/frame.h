@@ -63,6 +63,10 @@ void resetFrame();
 void CommandHandler(int command);
 void FrameMessage(int message, std::intptr_t a, std::intptr_t b);
 void ChildMessage(Hwnd window, int message, std::intptr_t a, std::intptr_t b);
+// Subsystems above the frame take their own child-window messages (the DCC
+// sockets): the handler gets every ChildMessage of that number.
+using ChildHandler = void (*)(Hwnd window, int message, std::intptr_t a, std::intptr_t b);
+void handleChildMessage(int message, ChildHandler handler);
 void FrameTimer(int id);
 // The frame was asked to close; answers whether it closed (the shutdown ran).
 // With ask false (the session or a signal ends the program) nothing is asked.

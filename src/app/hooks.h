@@ -31,9 +31,10 @@ inline void nextMessageNick(Hwnd window) { showtabnick(window); }  // Tab: "/msg
 inline void pasteIntoInput() { PasteEditbox(); }
 
 // DCC sessions of a window: each ends the session and answers whether there
-// was one. Owner: DCC chat, file server, get and send.
-inline bool endChatSession(Hwnd /*window*/) { return false; }
-inline bool endFileServer(Hwnd /*window*/) { return false; }
+// was one. Owner: DCC chat, file server, get and send. The chat and file
+// server fill theirs in at start-up (dcc/wiring.cpp).
+inline bool (*endChatSession)(Hwnd window) = [](Hwnd) { return false; };
+inline bool (*endFileServer)(Hwnd window) = [](Hwnd) { return false; };
 inline bool endGet(Hwnd /*window*/) { return false; }
 inline bool endSend(Hwnd /*window*/) { return false; }
 // A send offered or sending, or a get receiving or waiting for a resume.

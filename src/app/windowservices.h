@@ -161,6 +161,11 @@ class WindowServices {
   virtual std::optional<std::string> openFileDialog(
       const std::string& title, const std::string& folder,
       const std::vector<std::pair<std::string, std::string>>& types) = 0;
+  // A question with buttons (the first is the default) that closes by itself
+  // after seconds (0: never): the index of the button pressed, or -1 when it
+  // was closed or timed out.
+  virtual int askChoice(const std::string& title, const std::string& text,
+                        const std::vector<std::string>& buttons, int seconds) = 0;
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;

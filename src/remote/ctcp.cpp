@@ -12,7 +12,7 @@
 #include "irc/messages.h"
 #include "irc/parser.h"
 #include "net/sendline.h"
-#include "remote/dccroute.h"
+#include "dcc/route.h"
 #include "util/clock.h"
 #include "util/text.h"
 

@@ -18,10 +18,6 @@ namespace quib {
 inline int DoDCCSend(std::string_view /*nick*/, std::string_view /*file*/, bool /*remote*/) {
   return 0;
 }
-// Offers a chat to the nick (the chat dialog asks when it is empty).
-inline int DoDCCChat(std::string_view /*nick*/, bool /*remote*/) {
-  return 0;
-}
 // Sends that remote definitions started and that are offered or sending.
 inline int remoteSendsRunning() {
   return 0;

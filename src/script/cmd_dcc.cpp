@@ -8,6 +8,7 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "dcc/chat.h"
 #include "net/connection.h"
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"
@@ -92,7 +93,7 @@ int dodcccommand(CommandCall& call) {
   if (equalsIgnoreCase(sub, "send")) return dccsend(call);
   if (equalsIgnoreCase(sub, "chat")) {
     if (!sipok("DCC Chat")) return 0;
-    DoDCCChat(call.word(2), call.remote);
+    DoDCCChat(call.word(2), 0, call.remote);
     return 1;
   }
   return fail(here(call), "* /dcc: invalid command", kFeedback);

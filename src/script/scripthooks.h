@@ -11,6 +11,7 @@
 #include "app/linelist.h"
 #include "app/windowservices.h"
 #include "config/options.h"
+#include "dcc/chat.h"  // chatPartner
 #include "remote/masks.h"  // findmatch
 #include "remote/users.h"  // finduserlevels
 #include "script/notifylist.h"
@@ -28,12 +29,6 @@ const LineNode* getvar(std::string_view name, std::string& out);
 // ($nick, $site, $parm2, ...) in the current event; false when the word is
 // none of them. Defined in remote/events.cpp.
 bool parse(std::string_view word, std::string& out);
-
-// DCC chat: the partner's nick of a chat or file-server window; false when
-// the window has no chat session. Owner: DCC chat.
-inline bool chatPartner(Hwnd /*window*/, std::string& /*nick*/) {
-  return false;
-}
 
 // Dialogs the window services do not offer yet. Chosen carries the text or
 // path; Unavailable means the dialog could not be shown.

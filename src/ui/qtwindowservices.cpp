@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -567,6 +568,25 @@ Answer QtWindowServices::askYesNo(const std::string& title, const std::string& t
                   QMessageBox::Yes | QMessageBox::No, dialogParent());
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+int QtWindowServices::askChoice(const std::string& title, const std::string& text,
+                                const std::vector<std::string>& buttons, int seconds) {
+  QMessageBox box(QMessageBox::Question, decodeBytes(title), boxText(text), QMessageBox::NoButton,
+                  dialogParent());
+  std::vector<QAbstractButton*> made;
+  for (const std::string& label : buttons)
+    made.push_back(box.addButton(decodeBytes(label), QMessageBox::AcceptRole));
+  if (!made.empty()) box.setDefaultButton(static_cast<QPushButton*>(made.front()));
+  box.setEscapeButton(QMessageBox::NoButton);
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, &box, [&box] { box.done(-1); });
+  if (seconds > 0) timeout.start(seconds * 1000);
+  box.exec();
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (box.clickedButton() == made[i]) return static_cast<int>(i);
+  return -1;
 }
 
 void QtWindowServices::messageBox(const std::string& title, const std::string& text) {

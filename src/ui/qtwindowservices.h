@@ -96,6 +96,8 @@ class QtWindowServices : public QObject, public WindowServices {
   int colourDepth() override;
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
+  int askChoice(const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons, int seconds) override;
   void messageBox(const std::string& title, const std::string& text) override;
   std::optional<std::string> saveFileDialog(const std::string& title, const std::string& folder,
                                             const std::string& proposed) override;

@@ -55,6 +55,15 @@ FontId HeadlessWindows::createFont(const std::string& face, int size, int weight
   return id;
 }
 
+int HeadlessWindows::askChoice(const std::string& title, const std::string& text,
+                               const std::vector<std::string>&, int) {
+  questions.push_back(title + ": " + text);
+  if (choices.empty()) return -1;
+  const int choice = choices.front();
+  choices.pop_front();
+  return choice;
+}
+
 Answer HeadlessWindows::askYesNo(const std::string& title, const std::string& text) {
   questions.push_back(title + ": " + text);
   if (answers.empty()) return Answer::No;

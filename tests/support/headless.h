@@ -52,6 +52,7 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> waves;
   std::deque<Answer> answers;  // answers to askYesNo; No when empty
   std::vector<std::string> questions;
+  std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
   std::vector<std::string> messageBoxes;
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
@@ -153,6 +154,8 @@ class HeadlessWindows : public WindowServices {
   int colourDepth() override { return 24; }
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
+  int askChoice(const std::string& title, const std::string& text,
+                const std::vector<std::string>& buttons, int seconds) override;
   void messageBox(const std::string& title, const std::string& text) override {
     messageBoxes.push_back(title + ": " + text);
   }

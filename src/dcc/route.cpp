@@ -1,0 +1,21 @@
+// Hands each DCC request to its kind.
+#include "dcc/route.h"
+
+#include "dcc/chat.h"
+#include "dcc/offer.h"
+#include "irc/messages.h"
+#include "util/text.h"
+
+namespace quib {
+
+void dccrequest(std::string_view nick, std::string_view text) {
+  const auto tokens = dcc::dcctokens(text);
+  const std::string& keyword = tokens.size() > 1 ? tokens[1] : std::string();
+  const std::string sender = cutTo(nick, 55);
+  if (equalsIgnoreCase(keyword, "CHAT"))
+    dccchatrequest(sender, tokens);
+  else
+    unknownctcp();
+}
+
+}  // namespace quib

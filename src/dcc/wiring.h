@@ -1,0 +1,9 @@
+#pragma once
+// Puts DCC into the program: the window-closing hooks, the socket messages
+// and the lifecycle moments it acts on. Called once before start-up.
+
+namespace quib {
+
+void wireDcc();
+
+}  // namespace quib
