@@ -81,11 +81,12 @@ TEST_F(CtcpTest, BuiltInRequestsAreAnsweredWithTheirLines) {
        "FOO bar baz\x01",
        {},
        "[bob FOO] bar baz"},
-      // DCC requests go to the DCC side, which shows them as unhandled for now.
+      // DCC requests go to the DCC side, which refuses an offer pointing at
+      // loopback while the server connection is not on loopback.
       {"\x01"
        "DCC CHAT chat 2130706433 5000\x01",
        {},
-       "[bob DCC] CHAT chat 2130706433 5000"},
+       "DCC Chat from bob rejected (invalid parameters)"},
   };
   channel("#c", {"me", "bob"});
   for (const Case& c : cases) {
