@@ -8,7 +8,10 @@
 #include "app/frame.h"
 #include "config/options.h"
 #include "config/profile.h"
+#include "dcc/chat.h"
+#include "net/socket.h"
 #include "script/clientfixture.h"
+#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
@@ -376,9 +379,29 @@ void withLocalAddress() {
   sip = 0x7f000001;
 }
 
-class DccTable : public ClientTest, public ::testing::WithParamInterface<Row> {};
+// Offers that pass the checks open their sockets and windows.
+class DccTable : public ClientTest, public ::testing::WithParamInterface<Row> {
+ protected:
+  void TearDown() override {
+    resetChats();
+    ClientTest::TearDown();
+  }
+  PollLoop loop;
+};
 TEST_P(DccTable, ChecksAndRefuses) {
   runRow(GetParam(), {});
+}
+
+TEST_F(DccTable, AChatOfferListensAndTellsThePeerWhere) {
+  withLocalAddress();
+  szsip = "127.0.0.1";
+  EXPECT_EQ(run("/dcc chat bob", named("#a")), 1);
+  const ChatSession* rec = cval(exists("Chat with bob")->handle);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->state, ChatState::Listening);
+  const int port = netBoundPort(rec->socket);
+  EXPECT_EQ(sent(), (Lines{"NOTICE bob :DCC Chat (127.0.0.1)",
+                           fmt::format("PRIVMSG bob :\x01" "DCC CHAT chat 2130706433 {}\x01", port)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,7 +424,6 @@ INSTANTIATE_TEST_SUITE_P(
             .line = "/dcc send bob \"my file.txt\" b.txt",
             .result = 1,
             .setup = withLocalAddress},
-        Row{.where = "#a", .line = "/dcc chat bob", .result = 1, .setup = withLocalAddress},
         // A remote definition must name nick and file, and is held to msgs.
         Row{.where = "#a",
             .line = "/dcc send bob",
