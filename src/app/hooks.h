@@ -31,14 +31,17 @@ inline void nextMessageNick(Hwnd window) { showtabnick(window); }  // Tab: "/msg
 inline void pasteIntoInput() { PasteEditbox(); }
 
 // DCC sessions of a window: each ends the session and answers whether there
-// was one. Owner: DCC chat, file server, get and send. The chat and file
-// server fill theirs in at start-up (dcc/wiring.cpp).
+// was one. Owner: DCC chat, file server, get and send, which fill these in
+// at start-up (dcc/wiring.cpp).
 inline bool (*endChatSession)(Hwnd window) = [](Hwnd) { return false; };
 inline bool (*endFileServer)(Hwnd window) = [](Hwnd) { return false; };
-inline bool endGet(Hwnd /*window*/) { return false; }
-inline bool endSend(Hwnd /*window*/) { return false; }
+inline bool (*endGet)(Hwnd window) = [](Hwnd) { return false; };
+inline bool (*endSend)(Hwnd window) = [](Hwnd) { return false; };
 // A send offered or sending, or a get receiving or waiting for a resume.
-inline bool dccTransfersRunning() { return false; }
+inline bool (*dccTransfersRunning)() = [] { return false; };
+// Draws a transfer window's progress panel.
+inline void (*paintTransfer)(WindowRecord* rec, Canvas& canvas, const Rect& area) =
+    [](WindowRecord*, Canvas&, const Rect&) {};
 
 // Owners: the channels list, URL catcher, finger and DDE server.
 inline bool channelListingRunning() { return false; }
@@ -47,10 +50,8 @@ inline void stopFingerQuery() {}
 inline void saveDde() {}
 
 // The main timer's work of other owners, once a second: the ident time-out
-// (ident), offers, transfers and file
-// servers (DCC), /timer entries (timers), notify polling (notify list).
+// (ident), /timer entries (timers), notify polling (notify list).
 inline void tickIdent() {}
-inline void tickDcc() {}
 inline void tickTimers() {}
 inline void tickNotify() {}
 // Timers 122 and 123. Owners: perform and play, the DDE server.

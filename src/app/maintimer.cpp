@@ -3,6 +3,7 @@
 
 #include "app/frame.h"
 #include "app/hooks.h"
+#include "app/lifecycle.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -45,7 +46,7 @@ void ProcessMainTimer() {
   connectTick();
   tickIdent();
   tickchantimer();
-  tickDcc();
+  lifecycle::announce(lifecycle::Moment::Tick);
   if (Connected && Sock >= 0) {
     tickunbanln();
     tickopln();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/frame.h"
+#include "app/hooks.h"
 #include "app/log.h"
 #include "app/wrap.h"
 #include "config/options.h"
@@ -337,7 +338,8 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
 }
 
 void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area) {
-  if (!rec || rec->kind == WindowKind::Transfer) return;  // transfers draw their progress display
+  if (!rec) return;
+  if (rec->kind == WindowKind::Transfer) return paintTransfer(rec, canvas, area);
   if (rec->kind == WindowKind::LinksList && opt.linksbox) return;  // its list box shows the links
   canvas.fill(area, cr[kBackground]);
   if (rec->lineHeight <= 0) return;

@@ -3,6 +3,7 @@
 
 #include "dcc/chat.h"
 #include "dcc/offer.h"
+#include "dcc/transfer.h"
 #include "irc/messages.h"
 #include "util/text.h"
 
@@ -14,6 +15,12 @@ void dccrequest(std::string_view nick, std::string_view text) {
   const std::string sender = cutTo(nick, 55);
   if (equalsIgnoreCase(keyword, "CHAT"))
     dccchatrequest(sender, tokens);
+  else if (equalsIgnoreCase(keyword, "SEND"))
+    dccsendrequest(sender, tokens);
+  else if (equalsIgnoreCase(keyword, "RESUME"))
+    dccresumerequest(sender, tokens);
+  else if (equalsIgnoreCase(keyword, "ACCEPT"))
+    dccacceptrequest(sender, tokens);
   else
     unknownctcp();
 }

@@ -5,14 +5,31 @@
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "dcc/chat.h"
-#include "dcc/nickhistory.h"
+#include "dcc/transfer.h"
+#include "dcc/transferwindow.h"
+
+#include <utility>
 
 namespace quib {
 
 void wireDcc() {
   endChatSession = endchat;
+  endGet = endget;
+  endSend = endsend;
+  dccTransfersRunning = transfersRunning;
+  paintTransfer = painttransfer;
   for (int message : {dccmsg::ChatConnected, dccmsg::ChatSocket, dccmsg::ChatAccept})
     handleChildMessage(message, chatmessage);
+  for (int message : {dccmsg::SendAccept, dccmsg::SendSocket})
+    handleChildMessage(message, sendmessage);
+  for (int message : {dccmsg::GetConnected, dccmsg::GetReadable, dccmsg::GetWritable})
+    handleChildMessage(message, getmessage);
+  static bool subscribed = false;
+  if (std::exchange(subscribed, true)) return;
+  lifecycle::subscribe(lifecycle::Moment::Tick, [] {
+    ticksends();
+    tickgets();
+  });
 }
 
 }  // namespace quib

@@ -12,16 +12,7 @@
 
 namespace quib {
 
-// DCC. Owners: DCC chat, send and the file server.
-// Offers a file to a nick; with either missing the send dialog asks for
-// the rest. Answers 1 when the offer went out.
-inline int DoDCCSend(std::string_view /*nick*/, std::string_view /*file*/, bool /*remote*/) {
-  return 0;
-}
-// Sends that remote definitions started and that are offered or sending.
-inline int remoteSendsRunning() {
-  return 0;
-}
+// DCC. Owner: the file server.
 // File-server sessions that are not idle: all of them, and those with nick.
 inline int fileServerSessions() {
   return 0;

@@ -13,6 +13,7 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "dcc/chat.h"
+#include "dcc/transfer.h"
 #include "dcc/wiring.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
@@ -54,6 +55,8 @@ class PeerTest : public QuibTest, public ::testing::WithParamInterface<DccPeer::
   }
   void TearDown() override {
     resetChats();
+    resetSends();
+    resetGets();
     resetConnection();
     resetNickLists();
     resetReplyGrouping();
