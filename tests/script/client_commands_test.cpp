@@ -423,6 +423,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{.where = "#a",
             .line = "/dcc send bob \"my file.txt\" b.txt",
             .result = 1,
+            // A quoted name is one file; neither is there.
+            .printed = {{"", "*** Error: No such file [my file.txt]", 3},
+                        {"", "*** Error: No such file [b.txt]", 3}},
             .setup = withLocalAddress},
         // A remote definition must name nick and file, and is held to msgs.
         Row{.where = "#a",
