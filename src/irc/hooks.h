@@ -96,9 +96,4 @@ inline bool ExtractURL(std::string& /*text*/, bool /*first*/) {
   return false;
 }
 
-// Flood protection: set while queued lines wait for the server's PONG;
-// PongReturned releases them. Owner: flood protection.
-inline int floodpause = 0;
-inline void PongReturned() {}
-
 }  // namespace quib

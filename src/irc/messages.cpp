@@ -15,6 +15,7 @@
 #include "irc/parser.h"
 #include "irc/recentnicks.h"
 #include "net/connection.h"
+#include "net/flood.h"
 #include "net/sendline.h"
 #include "util/text.h"
 

@@ -11,6 +11,7 @@
 #include "irc/messages.h"
 #include "irc/modes.h"
 #include "irc/numerics.h"
+#include "net/flood.h"
 #include "util/text.h"
 
 namespace quib {
@@ -122,6 +123,7 @@ void parseline(std::string_view line) {
   if (line.empty()) return;
   if (dodebuglogging) logtodebugfile(szPATH + "debug.log", line);
   resetLineControls();
+  floodsender = {};
   const bool prefixed = line[0] == ':';
   tokenize(prefixed ? line.substr(1) : line);
   if (!prefixed) {
@@ -131,7 +133,10 @@ void parseline(std::string_view line) {
     }
   }
   if (!tk.has(1)) return;
-  if (prefixed) cutPrefix();
+  if (prefixed) {
+    cutPrefix();
+    floodsender = {tk[0], userhost};
+  }
   if (const long long numeric = toNumber(tk[1]); numeric > 0) {
     number(numeric > INT_MAX ? INT_MAX : static_cast<int>(numeric), tk.trailing);
     return;

@@ -13,6 +13,7 @@
 #include "config/serverlist.h"
 #include "config/settings.h"
 #include "net/address.h"
+#include "net/flood.h"
 #include "net/netservices.h"
 #include "net/socket.h"
 #include "net/wserror.h"
@@ -139,6 +140,7 @@ void ResetConnectValues() {
   enableDccItems(sip != 0);
   connecttimeout = 0;
   connectretries = 0;
+  bytecount = avgbytes = floodpause = 0;
   LineBuf.clear();
   serversion.clear();
   lastch.clear();
@@ -176,7 +178,9 @@ void resetConnection() {
   LoggingNick = NickError = false;
   szUmode = "[+]";
   resetLineBuffer();
-  wsln.freelines();
+  resetFlood();
+  autoreplies.reset();
+  floodsender = {};
   szconnect.freelines();
 }
 

@@ -17,6 +17,7 @@
 #include "irc/numerics.h"
 #include "net/address.h"
 #include "net/connection.h"
+#include "net/flood.h"
 #include "net/localaddress.h"
 #include "net/netservices.h"
 #include "net/socket.h"
@@ -123,7 +124,7 @@ void DoInitConnect(int fresh) {
       return;
     }
   }
-  wsln.freelines();
+  resetFlood();
   closeChannelWindows();
   if (opt.aglh || opt.agip) {
     sip = 0;

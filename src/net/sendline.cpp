@@ -1,32 +1,19 @@
 #include "net/sendline.h"
 
-#include <algorithm>
-#include <cerrno>
+#include <fmt/printf.h>
 
+#include <cerrno>
+#include <chrono>
+
+#include "app/print.h"
+#include "app/window.h"
 #include "net/connection.h"
+#include "net/flood.h"
 #include "net/socket.h"
 
 namespace quib {
 
-LineList wsln;
-
 namespace {
-
-// Own lines that met a full socket wait in wsln; a line sent before they
-// have gone would overtake them, or land inside the rest of a line that went
-// out only in part.
-bool socketBacklog() {
-  return std::any_of(wsln.begin(), wsln.end(), [](const LineNode& n) { return n.value == 0; });
-}
-
-// What an entry of wsln sends: a tagged entry holds the user who caused it
-// and a blank before the line.
-std::string_view payload(const LineNode& entry) {
-  const std::string_view stored = entry.text;
-  if (entry.value == 0) return stored;
-  const std::size_t blank = stored.find(' ');
-  return blank == std::string_view::npos ? std::string_view() : stored.substr(blank + 1);
-}
 
 // The server closed the connection (maybe at once, before the logon lines
 // went out). That is a disconnect, not a failure to send: the close event
@@ -34,6 +21,43 @@ std::string_view payload(const LineNode& entry) {
 bool peerGone() {
   const int error = netLastError();
   return error == EPIPE || error == ECONNRESET;
+}
+
+long long nowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+enum class Wrote { All, Part, Full, Failed };
+
+// Writes out; the rest of a line that went out in part must be the very
+// next bytes on the wire.
+Wrote write(const std::string& out) {
+  const long sent = netSend(Sock, out);
+  if (sent == static_cast<long>(out.size())) return Wrote::All;
+  if (sent >= 0) {
+    wsln.setRest(out.substr(static_cast<std::size_t>(sent)));
+    return Wrote::Part;
+  }
+  if (sent == NetWouldBlock) return Wrote::Full;
+  if (!peerGone()) werr("*** Unable to send text to IRC server");
+  return Wrote::Failed;
+}
+
+// The check's PING goes before every waiting line, outside flood control.
+void sendPing() {
+  const std::string ping = fmt::sprintf("PING :%s\n", szCHN);
+  if (!wsln.rest().empty() || write(ping) == Wrote::Full) wsln.addOwnFirst(ping);
+}
+
+// Other users' input must never make the client send without limit: their
+// replies are cut to a few at a time, whatever flood protection says.
+bool automaticReplyAllowed() {
+  if (autoreplies.allow(nowMs())) return true;
+  if (autoreplies.burstStarted())
+    Pp(statwin, "*** Too many automatic replies: the rest are dropped for a moment", kInfo);
+  return false;
 }
 
 }  // namespace
@@ -51,48 +75,88 @@ std::string oneLine(std::string_view line) {
   return out;
 }
 
+void WaitForPong(const std::string& line, int queued) {
+  floodpause = 1;
+  AddLineToQueue(line, queued);
+  sendPing();
+}
+
+void PongReturned() {
+  floodpause = 0;
+  bytecount = 0;
+  SendRemainingLines();
+}
+
 int Sendline(std::string_view line, int queued) {
-  (void)queued;  // the class matters only to flood protection
   if (Sock == NoSocket) {
     werr("*** Not connected to IRC server");
     return 0;
   }
   const std::string out = oneLine(line);
-  if (socketBacklog()) {
-    wsln.aline(out, false, 0);
+  if (queued != 0 && keepsClass(out) && !automaticReplyAllowed()) return 0;
+  // Waiting lines go first: an own line after the own ones (it never waits
+  // for a check), a classed line in its round.
+  if (queued == 0 ? wsln.ownWaiting() : !wsln.empty()) {
+    if (queued != 0)
+      AddLineToQueue(out, queued);
+    else
+      wsln.addOwn(out);
     return 0;
   }
-  const long sent = netSend(Sock, out);
-  if (sent == static_cast<long>(out.size())) return 1;
-  if (sent >= 0) {
-    // The rest of a line that went out in part must be the very next bytes.
-    wsln.atopline(std::string_view(out).substr(static_cast<std::size_t>(sent)), false);
-    wsln.front().value = 0;
-  } else if (sent == NetWouldBlock) {
-    wsln.aline(out, false, 0);
-  } else if (!peerGone()) {
-    werr("*** Unable to send text to IRC server");
+  if (flood.preventflood && queued != 0) {
+    if (floodpause) {
+      AddLineToQueue(out, queued);
+      return 0;
+    }
+    if (checkDue(out.size())) {
+      WaitForPong(out, queued);
+      return 0;
+    }
   }
-  return 0;
+  switch (write(out)) {
+    case Wrote::All: countSent(out.size()); return 1;
+    case Wrote::Full:
+      if (queued != 0)
+        AddLineToQueue(out, queued);
+      else
+        wsln.addOwn(out);
+      return 0;
+    default: return 0;
+  }
 }
 
 void SendRemainingLines() {
   while (Sock != NoSocket && !wsln.empty()) {
-    LineNode& head = wsln.front();
-    // Entries are kept cut to the list's text size; oneLine keeps even a
-    // cut one a single whole line.
-    const std::string line = oneLine(payload(head));
-    const long sent = netSend(Sock, line);
-    if (sent == static_cast<long>(line.size())) {
-      wsln.rtopline();
-    } else if (sent >= 0) {
-      head.text = line.substr(static_cast<std::size_t>(sent));
-      head.value = 0;
-      return;
-    } else {
-      if (sent != NetWouldBlock && !peerGone()) werr("*** Unable to send text to IRC server");
-      return;
+    if (!wsln.rest().empty()) {
+      const std::string rest = wsln.rest();
+      wsln.clearRest();
+      if (write(rest) != Wrote::All) {
+        // write kept what is left of it; a full socket keeps all of it.
+        if (wsln.rest().empty() && Sock != NoSocket) wsln.setRest(rest);
+        return;
+      }
+      continue;
     }
+    const QueuedLine* next = wsln.front();
+    if (!next) return;
+    const bool classed = next->value != 0 || next->held;
+    if (classed && flood.preventflood) {
+      if (floodpause) return;
+      if (checkDue(next->text.size())) {
+        floodpause = 1;
+        sendPing();
+        continue;  // the PING is ahead of the line now, and goes first
+      }
+    }
+    const std::string out = next->text;
+    wsln.popFront();
+    const Wrote wrote = write(out);
+    if (wrote == Wrote::All) {
+      countSent(out.size());
+      continue;
+    }
+    if (wrote == Wrote::Full) wsln.setRest(out);
+    return;
   }
 }
 

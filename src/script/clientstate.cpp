@@ -1,8 +1,9 @@
 #include "script/clientstate.h"
 
+#include "net/flood.h"
+
 namespace quib {
 
-FloodLimits flood;
 std::string szDDEName = "Quib";
 bool ddeServerOn = false;
 int speechService = 0;

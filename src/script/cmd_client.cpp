@@ -11,6 +11,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/parser.h"
+#include "net/flood.h"
 #include "net/sendline.h"
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"

@@ -10,6 +10,7 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "net/flood.h"
 #include "remote/masks.h"
 #include "util/text.h"
 
@@ -127,6 +128,14 @@ std::string withaddress(std::string_view mask) {
   if (full.find('!') == std::string::npos) full += "!*@*";
   return full;
 }
+
+// Flood protection ignores a host that fills the queue through this list.
+const bool floodIgnoreFilled = [] {
+  floodignore = [](std::string_view mask, std::string_view kinds, int seconds) {
+    changeignore(ListEdit::Add, mask, kinds, seconds);
+  };
+  return true;
+}();
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "app/frame.h"
 #include "app/window.h"
+#include "net/flood.h"
 #include "config/options.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
@@ -160,7 +161,8 @@ TEST_F(ConnectionTest, SendlineWithoutSocketWhileConnectingEndsTheAttempt) {
   EXPECT_FALSE(Connecting);
 }
 
-TEST_F(ConnectionTest, LinesThatMeetAFullSocketGoOutInOrderWhenThereIsRoom) {
+// Own lines keep their order and go before the lines others caused.
+TEST_F(ConnectionTest, LinesThatMeetAFullSocketGoOutOwnFirstWhenThereIsRoom) {
   openSocket();
   Connected = true;
   const std::size_t filler = fillSocket();
@@ -174,7 +176,7 @@ TEST_F(ConnectionTest, LinesThatMeetAFullSocketGoOutInOrderWhenThereIsRoom) {
   ASSERT_GE(after.size(), filler);
   // Whatever part of a line went out with the filler, the rest follows it.
   after.erase(0, after.find_first_not_of('x'));
-  EXPECT_EQ(after, "PRIVMSG #a :one\nPRIVMSG #a :two\r\nPRIVMSG #a :three\n");
+  EXPECT_EQ(after, "PRIVMSG #a :one\nPRIVMSG #a :three\nPRIVMSG #a :two\r\n");
   EXPECT_TRUE(wsln.empty());
   EXPECT_TRUE(Connected);
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "net/flood.h"
 #include "config/serverentry.h"
 #include "irc/linefixture.h"
 #include "support/framedriver.h"
@@ -93,6 +94,7 @@ TEST_F(CtcpTest, BuiltInRequestsAreAnsweredWithTheirLines) {
     for (const char* target : {"me", "#c"}) {
       SCOPED_TRACE(c.text + " to " + target);
       clearStatus();
+      autoreplies.reset();  // each request as if after a quiet while
       request(target, c.text);
       // Answers go to the sender, also for a request sent to a channel.
       EXPECT_EQ(sent(), c.replies);
@@ -390,6 +392,7 @@ TEST_F(NgircdCtcpTest, AnotherClientsRequestsAreAnswered) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
+    autoreplies.reset();  // each request as if after a quiet while
     const int before = count(c.window, c.shown);
     bob.send("PRIVMSG " + c.target + " :" + c.request);
     ASSERT_TRUE(runUntil([&] { return count(c.window, c.shown) > before; }));

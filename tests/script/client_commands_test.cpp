@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                           .state = "on=false 300 20 4 0 queue=0",
                           .setup =
                               [] {
-                                wsln.aline("PRIVMSG a :x\n", false, 0);
-                                wsln.aline("bob@h PRIVMSG b :y\n", false, 1);
+                                wsln.addOwn("PRIVMSG a :x\n");
+                                wsln.addTagged("PRIVMSG b :y\n", 1, "h");
                               }},
                       Row{.where = "#a",
                           .line = "/flood",
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .sent = {},
                           .state = "on=true 300 20 4 0 queue=1",
                           .before = {"/flood on"},
-                          .setup = [] { wsln.aline("PRIVMSG a :x\n", false, 0); }}));
+                          .setup = [] { wsln.addOwn("PRIVMSG a :x\n"); }}));
 
 std::string windowsState() {
   std::string out;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/settings.h"
+#include "net/flood.h"
 #include "script/clientstate.h"
 #include "script/commandfixture.h"
 #include "script/notifylist.h"

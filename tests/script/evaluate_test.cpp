@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/print.h"
+#include "net/flood.h"
 #include "net/sendline.h"
 #include "script/evalfixture.h"
 
