@@ -22,6 +22,7 @@
 #include "net/netservices.h"
 #include "net/socket.h"
 #include "net/wserror.h"
+#include "net/serverpair.h"
 #include "support/fixture.h"
 
 namespace quib::test {
@@ -37,42 +38,20 @@ class ConnectionTest : public QuibTest {
   }
   void TearDown() override {
     resetConnection();
-    if (peer >= 0) ::close(peer);
+    server.close();
     QuibTest::TearDown();
   }
 
-  // The connection's socket is one end of a local pair; the test reads and
-  // writes the other.
-  void openSocket() {
-    int fds[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
-    Sock = fds[0];
-    peer = fds[1];
-  }
-  std::string peerReads() {
-    std::string got;
-    char buf[65536];
-    ssize_t n;
-    while ((n = ::recv(peer, buf, sizeof buf, 0)) > 0) got.append(buf, static_cast<size_t>(n));
-    return got;
-  }
-  // Fills the socket until it takes nothing more; answers how much went in.
-  std::size_t fillSocket() {
-    const std::string block(4096, 'x');
-    std::size_t total = 0;
-    for (;;) {
-      const long n = netSend(Sock, block);
-      if (n <= 0) return total;
-      total += static_cast<std::size_t>(n);
-    }
-  }
+  void openSocket() { ASSERT_TRUE(server.open()); }
+  std::string peerReads() { return server.reads(); }
+  std::size_t fillSocket() { return server.fill(); }
   bool statusHas(const std::string& line) {
     const auto all = lines(status);
     return std::find(all.begin(), all.end(), line) != all.end();
   }
 
   Hwnd status = 0;
-  int peer = -1;
+  ServerPair server;
 };
 
 TEST_F(ConnectionTest, UserNameIsTheMailAddressUpToTheAtSign) {
@@ -184,8 +163,7 @@ TEST_F(ConnectionTest, LinesThatMeetAFullSocketGoOutOwnFirstWhenThereIsRoom) {
 TEST_F(ConnectionTest, SendlineToAServerThatHasGoneWaitsForTheCloseEvent) {
   openSocket();
   Connected = true;
-  ::close(peer);
-  peer = -1;
+  server.close();
   Sendline("NICK bob\r\n", 0);
   Sendline("USER bob \"h\" \"s\" :Bob\r\n", 0);
   // The close event ends it as a disconnect, reconnecting when asked to.
@@ -384,8 +362,7 @@ TEST_F(ConnectStartTest, UserDisconnectSendsQuit) {
     EXPECT_TRUE(SentQuit);
     EXPECT_EQ(Sock, NoSocket);
     EXPECT_FALSE(Connected);
-    ::close(peer);
-    peer = -1;
+    server.close();
   }
 }
 
@@ -418,8 +395,7 @@ TEST_F(ConnectStartTest, ServerClosingTheConnection) {
     win.timers.clear();
     win.waves.clear();
     BeepTimer = false;
-    ::close(peer);
-    peer = -1;
+    server.close();
     DoRetrieval(netWord(NetClose, 0));
     EXPECT_TRUE(statusHas("*** Disconnected"));
     EXPECT_FALSE(Connected);
