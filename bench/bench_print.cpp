@@ -64,8 +64,7 @@ void BM_PrintWrappedToTheWindow(benchmark::State& state) {
   const std::string text = chatLine(1);
   for (auto _ : state) {
     for (int i = 0; i < lines; ++i) {
-      mw = 0;
-      Print(b.rec, text, kNormal);
+      Print(b.rec, text, kNormal, {.mw = 0});
     }
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) * state.iterations(),
@@ -81,12 +80,10 @@ void BM_PrintIntoAFullBuffer(benchmark::State& state) {
   Bench b(800, 600, buffer);
   const std::string text = chatLine(2);
   while (b.rec->lineCount() < buffer) {
-    mw = 0;
-    Print(b.rec, text, kNormal);
+    Print(b.rec, text, kNormal, {.mw = 0});
   }
   for (auto _ : state) {
-    mw = 0;
-    Print(b.rec, text, kNormal);
+    Print(b.rec, text, kNormal, {.mw = 0});
   }
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -97,8 +94,7 @@ BENCHMARK(BM_PrintIntoAFullBuffer)->Arg(1000)->Arg(30000);
 void BM_RepaintAfterAResize(benchmark::State& state) {
   Bench b(800, 600, 30000);
   for (int i = 0; i < 5000; ++i) {
-    mw = 0;
-    Print(b.rec, chatLine(i), kNormal);
+    Print(b.rec, chatLine(i), kNormal, {.mw = 0});
   }
   NullCanvas canvas;
   bool wide = false;

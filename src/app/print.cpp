@@ -13,11 +13,6 @@
 
 namespace quib {
 
-int mw = 85;
-int tab = 0;
-int beep = 0;
-int DoHL = 0;
-
 std::uint64_t lmn = 0;
 bool LWBlank = false;
 std::string SP = "-";
@@ -25,7 +20,6 @@ std::vector<std::string> hlt;
 
 namespace {
 
-constexpr int kDefaultWidth = 85;
 constexpr int kMaxIndent = 25;
 constexpr int kMinBuffer = 200;
 constexpr std::size_t kMaxHighlightWords = 247;
@@ -33,13 +27,6 @@ constexpr std::size_t kSeparatorMax = 30;
 
 // Counts the batched repaints of fast screen update: every fifth is done at once.
 int fupdateCount = 0;
-
-struct Controls {
-  int width = kDefaultWidth;
-  int indent = 0;
-  int beep = 0;
-  bool highlight = false;
-};
 
 // Lines are offered here while URL catching is on. The URL catcher takes this
 // over; until it exists the lines pass by.
@@ -90,17 +77,18 @@ void appendLine(WindowRecord* rec, std::string text, int pixelWidth, int colour,
 
 // Print with explicit controls. Separators take no part in highlighting, URL
 // catching, beeps or icon marks: they only frame other lines.
-int printWith(WindowRecord* rec, std::string_view given, int colour, const Controls& c,
+int printWith(WindowRecord* rec, std::string_view given, int colour, const PrintControls& c,
               bool separator) {
   if (!rec || given.empty()) return 0;
   // The text may be a line of this very buffer, which trimming could free.
   const std::string text(given);
   const Hwnd h = rec->handle;
   const bool minimized = h && ws().showState(h) == ShowState::Minimized;
-  int beepRequest = c.beep;
+  // 2: the text arrived while the window was scrolled back.
+  int beepRequest = c.beep ? 1 : 0;
 
   bool highlighted = false;
-  if (!separator && c.highlight && opt.highlight && !hlt.empty()) {
+  if (!separator && c.DoHL && opt.highlight && !hlt.empty()) {
     const std::string lower = toLower(text);
     for (const std::string& word : hlt) {
       if (lower.find(word) == std::string::npos) continue;
@@ -115,8 +103,8 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Contr
   }
   if (!separator && opt.eurl) catchUrls(text);
 
-  const int indent = std::clamp(c.indent, 0, kMaxIndent);
-  const int width = std::max(c.width, 0);
+  const int indent = std::clamp(c.tab, 0, kMaxIndent);
+  const int width = std::max(c.mw, 0);
   const std::string indentText(static_cast<std::size_t>(indent), ' ');
   const bool follow = following(rec);
   ++lmn;
@@ -215,24 +203,18 @@ void drawLine(const WindowRecord* rec, Canvas& canvas, const LineNode& line, std
 
 }  // namespace
 
-int Print(WindowRecord* rec, std::string_view text, int colour) {
-  // The controls belong to this one call, whatever becomes of it.
-  const Controls c{mw, tab, beep, DoHL != 0};
-  mw = kDefaultWidth;
-  tab = 0;
-  beep = 0;
-  DoHL = 0;
-  return printWith(rec, text, colour, c, false);
+int Print(WindowRecord* rec, std::string_view text, int colour, const PrintControls& controls) {
+  return printWith(rec, text, colour, controls, false);
 }
 
-int Print(Hwnd window, std::string_view text, int colour) {
-  return Print(findhwnd(window), text, colour);
+int Print(Hwnd window, std::string_view text, int colour, const PrintControls& controls) {
+  return printWith(findhwnd(window), text, colour, controls, false);
 }
 
-int Pp(Hwnd window, std::string_view text, int colour) {
-  if (window != statwin) return Print(window, text, colour);
+int Pp(Hwnd window, std::string_view text, int colour, const PrintControls& controls) {
+  if (window != statwin) return Print(window, text, colour, controls);
   PrintSP(window, colour);
-  const int printed = Print(window, text, colour);
+  const int printed = Print(window, text, colour, controls);
   PrintSP(window, colour);
   return printed;
 }
@@ -242,13 +224,14 @@ void PrintSP(Hwnd window, int colour) {
   if (!rec || SP.empty()) return;
   const bool status = window == statwin;
   if (status && LWBlank) return;
-  printWith(rec, SP, colour, Controls{}, true);
+  printWith(rec, SP, colour, PrintControls{}, true);
   if (status) LWBlank = true;
 }
 
-void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour) {
+void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour,
+                 const PrintControls& controls) {
   if (!rec) return;
-  appendLine(rec, std::string(text), pixelWidth, colour, mw, tab);
+  appendLine(rec, std::string(text), pixelWidth, colour, controls.mw, controls.tab);
 }
 
 void timestamp(std::string& text) {
@@ -387,10 +370,6 @@ void setSeparator(std::string_view stored) {
 }
 
 void resetPrinting() {
-  mw = kDefaultWidth;
-  tab = 0;
-  beep = 0;
-  DoHL = 0;
   lmn = 0;
   LWBlank = false;
   SP = "-";

@@ -10,16 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/printcontrols.h"
 #include "app/window.h"
 #include "app/windowservices.h"
 
 namespace quib {
-
-// Per-call controls, set just before Print and reset by it.
-extern int mw;    // wrap width in characters, 0 = window width; back to 85 after each call
-extern int tab;   // continuation indent in blanks, at most 25
-extern int beep;  // 1 = beep if the window's beeping is on
-extern int DoHL;  // 1 = check the highlight words
 
 // Printing state.
 extern std::uint64_t lmn;             // logical-line counter; never repeats
@@ -40,14 +35,15 @@ enum Colour : int {
 };
 
 // Wraps text into the window's buffer; 0 for an empty text or no window.
-int Print(Hwnd window, std::string_view text, int colour);
-int Print(WindowRecord* rec, std::string_view text, int colour);
+int Print(Hwnd window, std::string_view text, int colour, const PrintControls& controls = {});
+int Print(WindowRecord* rec, std::string_view text, int colour, const PrintControls& controls = {});
 // Print, framed by separator lines in the status window.
-int Pp(Hwnd window, std::string_view text, int colour);
+int Pp(Hwnd window, std::string_view text, int colour, const PrintControls& controls = {});
 void PrintSP(Hwnd window, int colour);
 // Appends one display line of the current logical line (lmn), stamped with
-// the current mw and tab.
-void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour);
+// the wrap width and indent of controls.
+void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour,
+                 const PrintControls& controls = {});
 // Prefixes a non-empty text with the hour and minute: "[9:05] text".
 void timestamp(std::string& text);
 void timestamp(std::string& text, const std::tm& when);

@@ -41,8 +41,9 @@ long long now() { return std::time(nullptr); }
 
 bool closesOnEnd(const ChatSession* rec) { return opt.accw || rec->fromRemote; }
 
-void chatprint(const ChatSession* rec, std::string_view text, int colour) {
-  Print(rec->window, text, colour);
+void chatprint(const ChatSession* rec, std::string_view text, int colour,
+               const PrintControls& controls = {}) {
+  Print(rec->window, text, colour, controls);
 }
 
 // Clears the window's input line and turns it on or off.
@@ -151,8 +152,7 @@ void PrintChat(ChatSession* rec) {
     shown = fmt::sprintf("<%s> %s", rec->nick, line);
   }
   if (opt.tse) timestamp(shown);
-  DoHL = 1;
-  chatprint(rec, shown, colour);
+  chatprint(rec, shown, colour, {.DoHL = true});
   const WindowRecord* w = findhwnd(rec->window);
   if (w && w->beeping && (!Active || ws().activeChild() != rec->window)) ws().beep();
   if (opt.lfe) parsechat(rec, "ON CHAT", line);

@@ -39,8 +39,7 @@ const std::string& me() {
 void show(WindowRecord* rec, std::string line, int colour) {
   if (!rec) return;
   if (opt.tse) timestamp(line);
-  mw = 0;
-  Pp(rec->handle, line, colour);
+  Pp(rec->handle, line, colour, {.mw = 0});
 }
 
 // Offers the event to the remote definitions; false when one halted it.

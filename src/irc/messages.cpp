@@ -410,8 +410,7 @@ void ctcpnotice() {
   if (!eventCarriesOn("ON CTCPREPLY")) return;
   msg = shown;
   if (msg.empty() || douwho()) return;
-  mw = 0;
-  Pp(statwin, msg, kError);
+  Pp(statwin, msg, kError, {.mw = 0});
 }
 
 void unknownctcp() {

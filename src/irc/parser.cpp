@@ -20,6 +20,10 @@ Tokens tk;
 std::optional<std::string> userhost;
 std::string msg;
 int uc = 0;
+int mw = 85;
+int tab = 0;
+int beep = 0;
+int DoHL = 0;
 int ABlank = 0;
 int BBlank = 0;
 bool dodebuglogging = false;
@@ -77,6 +81,7 @@ void resetLineControls() {
   mw = 85;
   tab = 0;
   beep = 0;
+  DoHL = 0;
   ABlank = 0;
   BBlank = 0;
   currwin = statusRecord();
@@ -162,7 +167,9 @@ void printinfo(int first) {
   if (BBlank && inStatus) PrintSP(status->handle, uc);
   if (inStatus && equalsIgnoreCase(tk[1], "NOTICE")) ABlank = 1;
   if (msg.empty() || !currwin) return;
-  Print(currwin, msg, uc);
+  Print(currwin, msg, uc, {mw, tab, beep != 0, DoHL != 0});
+  mw = 85;
+  tab = beep = DoHL = 0;
   if (ABlank && inStatus && !LWBlank) PrintSP(status->handle, uc);
 }
 

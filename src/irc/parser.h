@@ -32,6 +32,7 @@ extern Tokens tk;
 extern std::optional<std::string> userhost;  // user@host of the sender, when the prefix has "!"
 extern std::string msg;                      // the message being built, at most kMsgSize bytes
 extern int uc;                               // colour for printinfo
+extern int mw, tab, beep, DoHL;              // printinfo's controls (PrintControls); reset by it
 extern int ABlank;                           // separator after the message in the status window
 extern int BBlank;                           // separator before it
 extern bool dodebuglogging;                  // raw lines go to debug.log

@@ -271,9 +271,8 @@ std::optional<SoundLine> doctcpsound(Hwnd window, std::string_view nick, std::st
           nosoundfile.clear();
           if (!carryOn) return std::nullopt;
         }
-        mw = 0;
         Print(findhwnd(window) ? window : statwin,
-              fmt::sprintf("*** Requested sound [%s] doesn't exist", name), kFeedback);
+              fmt::sprintf("*** Requested sound [%s] doesn't exist", name), kFeedback, {.mw = 0});
       }
     }
   }

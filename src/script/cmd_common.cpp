@@ -57,9 +57,7 @@ int actioncolour() {
 }
 
 void echo(Hwnd window, std::string_view line, int colour, int indent) {
-  mw = 0;
-  tab = indent;
-  Print(window, line, colour);
+  Print(window, line, colour, {.mw = 0, .tab = indent});
 }
 
 bool ischatwindow(const WindowRecord* rec) {

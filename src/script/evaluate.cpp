@@ -11,7 +11,6 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "config/settings.h"
-#include "irc/parser.h"
 #include "irc/recentnicks.h"
 #include "script/aliases.h"
 #include "script/conditions.h"
@@ -365,10 +364,6 @@ int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_vi
     Invocation& inv = scope.get();
     begin(inv, window, parameters, mode, group, depth, current);
     copylines(inv, lines);
-    mw = 100;
-    tab = 0;
-    uc = 0;
-    beep = 0;
     result = run(inv);
     inv.tokens.clear();
   } catch (const std::bad_alloc&) {

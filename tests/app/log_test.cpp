@@ -67,9 +67,7 @@ TEST_F(LogTest, ReopeningAWindowAppendsASecondSession) {
 TEST_F(LogTest, WrappedLineIsLoggedAsPiecesWithoutIndent) {
   WindowRecord* chan = channel();
   logwindow(chan->handle, false, false);
-  mw = 20;
-  tab = 3;
-  Print(chan, std::string(30, 'x') + std::string(20, 'y'), kNormal);
+  Print(chan, std::string(30, 'x') + std::string(20, 'y'), kNormal, {.mw = 20, .tab = 3});
   ASSERT_EQ(lines(chan->handle)[1], "   " + std::string(9, 'x') + std::string(12, 'y'));
   const std::string log = readFile("#chan.log");
   EXPECT_NE(log.find("\n" + std::string(21, 'x') + "\n" + std::string(9, 'x') +
@@ -189,8 +187,7 @@ TEST_F(LogTest, SavingAnEmptyBufferOnlyBeeps) {
 TEST_F(LogTest, SavebufAppendsTheBufferBetweenItsFrameLines) {
   WindowRecord* chan = channel();
   Print(chan, "one", kNormal);
-  mw = 5;
-  Print(chan, "twotwotwo", kNormal);
+  Print(chan, "twotwotwo", kNormal, {.mw = 5});
   win.saveAnswer = path("saved.txt");
   savebuf(chan->handle);
   savebuf(chan->handle);

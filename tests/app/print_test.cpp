@@ -120,9 +120,7 @@ class Wrapping : public PrintTest, public ::testing::WithParamInterface<WrapCase
 TEST_P(Wrapping, CutsTheLineIntoPieces) {
   const WrapCase& c = GetParam();
   resize(status, c.windowWidth, 400);
-  mw = c.width;
-  tab = c.indent;
-  ASSERT_EQ(Print(status, c.text, kNormal), 1);
+  ASSERT_EQ(Print(status, c.text, kNormal, {.mw = c.width, .tab = c.indent}), 1);
   EXPECT_EQ(textsOf(status), c.pieces);
   for (const LineNode& n : status->buffer) EXPECT_EQ(n.lineNo, status->buffer.front().lineNo);
 }
@@ -229,28 +227,17 @@ TEST_F(PrintTest, WidthsComeFromTablesNotFromEveryCharacter) {
   } counting;
   counting.windows = win.windows;
   platform = &counting;
-  mw = 0;
-  Print(status, rep("abc ", 50), kNormal);
+  Print(status, rep("abc ", 50), kNormal, {.mw = 0});
   const int first = counting.asked;
-  for (int i = 0; i < 100; ++i) {
-    mw = 0;
-    Print(status, rep("abc ", 50), kNormal);
-  }
+  for (int i = 0; i < 100; ++i) Print(status, rep("abc ", 50), kNormal, {.mw = 0});
   EXPECT_EQ(counting.asked, first);
   EXPECT_LE(first, 6);  // "W", "WW" and the four characters
   platform = &win;
 }
 
 TEST_F(PrintTest, ControlsApplyToOneCallOnly) {
-  mw = 20;
-  tab = 2;
-  beep = 1;
-  DoHL = 1;
-  Print(status, "", kNormal);  // even an empty text uses them up
-  EXPECT_EQ(mw, 85);
-  EXPECT_EQ(tab, 0);
-  EXPECT_EQ(beep, 0);
-  EXPECT_EQ(DoHL, 0);
+  Print(status, rep('x', 30), kNormal, {.mw = 20, .tab = 2, .beep = true, .DoHL = true});
+  status->buffer.freelines();
   Print(status, rep('x', 100), kNormal);
   EXPECT_EQ(textsOf(status), (std::vector<std::string>{rep('x', 86), rep('x', 14)}));
 }
@@ -263,9 +250,7 @@ TEST_F(PrintTest, AnswersZeroForNothingToPrint) {
 }
 
 TEST_F(PrintTest, StampsEveryPieceWithHowItWasWrapped) {
-  mw = 20;
-  tab = 3;
-  Print(status, rep('x', 50), kError);
+  Print(status, rep('x', 50), kError, {.mw = 20, .tab = 3});
   Print(status, "next", kNormal);
   const LineNode& first = status->buffer.front();
   const LineNode& last = status->buffer.back();
@@ -284,7 +269,7 @@ struct HighlightCase {
   const char* name;
   std::string text;
   int colour;
-  int doHL;
+  bool doHL;
   int option;
   int expected;
 };
@@ -295,8 +280,7 @@ TEST_P(Highlight, ColoursLinesWithAWord) {
   const HighlightCase& c = GetParam();
   setHighlightWords("Quib,  Big   Dog ");
   opt.highlight = c.option;
-  DoHL = c.doHL;
-  Print(status, c.text, c.colour);
+  Print(status, c.text, c.colour, {.DoHL = c.doHL});
   EXPECT_EQ(status->buffer.back().value, c.expected);
 }
 
@@ -327,9 +311,7 @@ TEST_F(PrintTest, HighlightBeepReplacesTheRequestedBeep) {
   opt.bohw = 1;
   status->beeping = 1;
   CActive = 0;
-  DoHL = 1;
-  beep = 1;
-  Print(status, "quib", kNormal);
+  Print(status, "quib", kNormal, {.beep = true, .DoHL = true});
   EXPECT_EQ(win.beeps, 1);
 }
 
@@ -337,7 +319,7 @@ TEST_F(PrintTest, HighlightBeepReplacesTheRequestedBeep) {
 
 struct BeepCase {
   const char* name;
-  int request;
+  bool request;
   bool beeping;
   bool activeChild;
   bool frameActive;
@@ -363,8 +345,7 @@ TEST_P(Beeps, FollowTheRules) {
   Active = c.frameActive;
   opt.bmwb = c.bmwb;
   BeepTimer = c.beepTimer;
-  beep = c.request;
-  Print(chan, "hello", kNormal);
+  Print(chan, "hello", kNormal, {.beep = c.request});
   EXPECT_EQ(win.beeps, c.beeps);
   BeepTimer = false;
 }
@@ -394,8 +375,7 @@ TEST_F(PrintTest, MinimizedWindowsGetAnIconMark) {
   Print(status, "text", kNormal);
   EXPECT_EQ(status->iconMark, 1);
   EXPECT_EQ(win.window(status->handle).iconMark, 1);
-  DoHL = 1;
-  Print(status, "quib", kNormal);
+  Print(status, "quib", kNormal, {.DoHL = true});
   EXPECT_EQ(win.window(status->handle).iconMark, 2);
   Print(status, "more text", kNormal);
   EXPECT_EQ(win.window(status->handle).iconMark, 2);
@@ -422,8 +402,7 @@ TEST_F(PrintTest, PpFramesStatusMessagesWithOneSeparatorBetween) {
 }
 
 TEST_F(PrintTest, PpKeepsTheCallersControlsForTheMessage) {
-  mw = 20;
-  Pp(statwin, rep('x', 30), kInfo);
+  Pp(statwin, rep('x', 30), kInfo, {.mw = 20});
   EXPECT_EQ(textsOf(status), (std::vector<std::string>{"-", rep('x', 21), rep('x', 9), "-"}));
 }
 
@@ -537,13 +516,9 @@ TEST_F(PrintTest, FastUpdateBatchesRepaints) {
 
 TEST_F(PrintTest, RewrapAfterAResizeRestoresEveryLogicalLine) {
   const std::vector<std::string> texts = {rep("word ", 40), "short", rep('y', 150), "end"};
-  mw = 0;
-  Print(status, texts[0], kNormal);
-  mw = 0;
-  Print(status, texts[1], kInfo);
-  mw = 0;
-  tab = 4;
-  Print(status, texts[2], kError);
+  Print(status, texts[0], kNormal, {.mw = 0});
+  Print(status, texts[1], kInfo, {.mw = 0});
+  Print(status, texts[2], kError, {.mw = 0, .tab = 4});
   Print(status, texts[3], kNormal);  // fixed width 85
   ASSERT_EQ(logicalLines(status), texts);
 
@@ -566,11 +541,9 @@ TEST_F(PrintTest, RewrapAfterAResizeRestoresEveryLogicalLine) {
 
 TEST_F(PrintTest, LinesOfAQuietWindowStayApartAfterManyLinesElsewhere) {
   WindowRecord* busy = makeTextWindow("#busy", WindowKind::Channel, 600, 400);
-  mw = 0;
-  Print(status, "first", kNormal);
+  Print(status, "first", kNormal, {.mw = 0});
   printLines(busy, 499);
-  mw = 0;
-  Print(status, "second", kNormal);
+  Print(status, "second", kNormal, {.mw = 0});
   resize(status, 500, 400);
   repaint(status);
   EXPECT_EQ(textsOf(status), (std::vector<std::string>{"first", "second"}));
@@ -578,8 +551,7 @@ TEST_F(PrintTest, LinesOfAQuietWindowStayApartAfterManyLinesElsewhere) {
 
 TEST_F(PrintTest, OnlyVisibleLinesAreRewrapped) {
   for (int i = 0; i < 100; ++i) {
-    mw = 0;
-    Print(status, rep('z', 100), kNormal);
+    Print(status, rep('z', 100), kNormal, {.mw = 0});
   }
   resize(status, 400, 400);
   repaint(status);
@@ -589,8 +561,7 @@ TEST_F(PrintTest, OnlyVisibleLinesAreRewrapped) {
 }
 
 TEST_F(PrintTest, NewFontRewrapsVisibleLines) {
-  mw = 0;
-  Print(status, rep('z', 100), kNormal);
+  Print(status, rep('z', 100), kNormal, {.mw = 0});
   win.charWidth = 10;
   status->font = win.createFont("Other", 12, 400);
   status->charWidth = 10;

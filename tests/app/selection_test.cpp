@@ -58,9 +58,8 @@ class Copy : public SelectionTest, public ::testing::WithParamInterface<CopyCase
 
 TEST_P(Copy, JoinsTheSelectedText) {
   Print(status, "hello world", kNormal);
-  mw = 10;
-  tab = 2;
-  Print(status, "abcdefghijklmnop qrst", kNormal);  // "abcdefghijk", "  lmnop qrst"
+  Print(status, "abcdefghijklmnop qrst", kNormal,
+        {.mw = 10, .tab = 2});  // "abcdefghijk", "  lmnop qrst"
   Print(status, "last line", kNormal);
   ASSERT_EQ(lines(statwin)[2], "  lmnop qrst");
   const CopyCase& c = GetParam();
