@@ -66,7 +66,11 @@ std::uint32_t getip();
 void DoResolveHost();
 void DoConnect(LookupHandle handle, std::intptr_t result);
 void DoLogon(int sock, std::intptr_t result);
-// word: the event and its error, as the socket event came.
+// Bytes one readiness event reads at most before the event loop gets its
+// turn again, so that a flood cannot keep the windows from being drawn.
+inline constexpr std::size_t kReadBudget = 64 * 1024;
+// word: the event and its error, as the socket event came. Reads until the
+// socket would block or the budget is spent.
 void DoRetrieval(std::intptr_t word);
 
 // The server socket has had its first event: the connection is up.

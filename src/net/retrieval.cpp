@@ -26,12 +26,20 @@ void DoRetrieval(std::intptr_t word) {
   // The first event of the socket, not the finished TCP connect, says the
   // server is there.
   if (Connecting) ResetConnectValues();
+  const int reading = Sock;
   std::array<char, kServerLineMax> bytes;
-  const long got = netRecv(Sock, bytes.data(), bytes.size());
-  if (got > 0) {
+  long got = 0;
+  // Every complete line that waits is handled before the event loop paints:
+  // one read per event would lay the windows out again after every 700 bytes.
+  for (std::size_t taken = 0; taken < kReadBudget;) {
+    got = netRecv(Sock, bytes.data(), bytes.size());
+    if (got <= 0) break;
+    taken += static_cast<std::size_t>(got);
     pushchars(bytes.data(), static_cast<std::size_t>(got));
-    return;
+    // A line may have ended the connection; what follows is not ours.
+    if (Sock != reading) return;
   }
+  if (got > 0) return;  // the budget is spent: the next event reads on
   // Nothing to read is no news, unless the socket said it has ended.
   if (got == NetWouldBlock && netEvent(word) != NetClose) return;
   if (Connected) printStatus("*** Disconnected", kFeedback);

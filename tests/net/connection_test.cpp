@@ -171,6 +171,58 @@ TEST_F(ConnectionTest, SendlineToAServerThatHasGoneWaitsForTheCloseEvent) {
   EXPECT_NE(Sock, NoSocket);
 }
 
+// Lines of 100 bytes, numbered, to be sent in one go.
+std::string numberedLines(int count, std::vector<std::string>* lines) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    std::string line = "PRIVMSG #c :" + std::to_string(i) + " ";
+    line.resize(98, 'x');
+    lines->push_back(line);
+    bytes += line + "\r\n";
+  }
+  return bytes;
+}
+
+TEST_F(ConnectionTest, OneReadEventHandsOnWhatWaitsWithinItsBudget) {
+  openSocket();
+  Connected = true;
+  std::vector<std::string> handed;
+  lineSink = [&](std::string_view line) { handed.emplace_back(line); };
+  std::vector<std::string> sent;
+  const int count = static_cast<int>(kReadBudget / 100) + 300;
+  const std::string bytes = numberedLines(count, &sent);
+  ASSERT_EQ(::send(peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+
+  // The first event reads as far as its budget goes, the second the rest.
+  DoRetrieval(netWord(NetRead, 0));
+  EXPECT_GE(handed.size(), kReadBudget / 100 - 1);
+  EXPECT_LT(handed.size(), sent.size());
+  DoRetrieval(netWord(NetRead, 0));
+  EXPECT_EQ(handed, sent);
+  EXPECT_TRUE(Connected);
+  // Nothing waits: the event is no news.
+  DoRetrieval(netWord(NetRead, 0));
+  EXPECT_TRUE(Connected);
+  EXPECT_FALSE(statusHas("*** Disconnected"));
+}
+
+TEST_F(ConnectionTest, LinesBeforeTheEndOfTheStreamAreHandedOnInTheSameEvent) {
+  openSocket();
+  Connected = true;
+  SentQuit = true;
+  std::vector<std::string> handed;
+  lineSink = [&](std::string_view line) { handed.emplace_back(line); };
+  std::vector<std::string> sent;
+  const std::string bytes = numberedLines(50, &sent);
+  ASSERT_EQ(::send(peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+  ::close(peer);
+  peer = -1;
+  DoRetrieval(netWord(NetRead, 0));
+  EXPECT_EQ(handed, sent);
+  EXPECT_TRUE(statusHas("*** Disconnected"));
+  EXPECT_EQ(Sock, NoSocket);
+}
+
 TEST_F(ConnectionTest, StatusCaptionFollowsTheConnection) {
   struct Case {
     const char* name;
