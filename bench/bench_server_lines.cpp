@@ -1,11 +1,13 @@
 // Server lines through the parser into a joined channel: channel text, and
 // membership and mode changes in channels of different sizes. The cost per
 // membership line must not grow with the channel.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,24 +18,72 @@
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "support/headless.h"
+#include "ui/nicklistmodel.h"
+#include "ui/nicklistview.h"
 
 namespace quib {
 
 namespace {
 
-// The headless platform keeps its list boxes in vectors, whose inserts cost
-// the length of the list; what is measured here is the logic, so the boxes
-// stay empty.
+// The headless platform with a real nick list box: the front end's model
+// and list view, shown offscreen, with the event loop run between reads as
+// the program runs it, so the list lays itself out and paints.
 class Windows : public test::HeadlessWindows {
  public:
-  void listInsert(Hwnd, int, const std::string&) override {}
-  void listRemove(Hwnd, int) override {}
+  Hwnd createWindow(const WindowSpec& form) override {
+    const Hwnd h = HeadlessWindows::createWindow(form);
+    if (form.hasNickList) {
+      model_ = std::make_unique<ui::NickListModel>([h] { return h; });
+      view_ = std::make_unique<ui::NickListView>();
+      view_->setModel(model_.get());
+      view_->resize(150, 600);
+      view_->show();
+    }
+    return h;
+  }
+  void listInsert(Hwnd, int index, const std::string&) override {
+    if (model_) model_->inserted(index);
+  }
+  void listRemove(Hwnd, int index) override {
+    if (model_) model_->removed(index);
+  }
+  void listClear(Hwnd) override {
+    if (model_) model_->cleared();
+  }
+  void listHold(Hwnd, bool held) override {
+    if (model_) model_->hold(held);
+  }
+
+ private:
+  std::unique_ptr<ui::NickListModel> model_;
+  std::unique_ptr<ui::NickListView> view_;
 };
+
+// Lines as the program reads them: a read's worth, then the event loop.
+void feed(const std::vector<std::string>& lines) {
+  constexpr std::size_t kLinesPerRead = 64;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    parseline(lines[i]);
+    if (i % kLinesPerRead == kLinesPerRead - 1) QCoreApplication::processEvents();
+  }
+  QCoreApplication::processEvents();
+}
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "quib_bench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Never destroyed: it would go after the windows' statics at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
 
 // A fresh program with a status window and one joined channel.
 class Program {
  public:
   Program() {
+    application();
     std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
     home_ = ::mkdtemp(folder.data());
     platform = &windows_;
@@ -67,6 +117,7 @@ class Program {
       }
     }
     parseline(":irc.test 366 me #big :End of /NAMES list.");
+    QCoreApplication::processEvents();
   }
 
   std::size_t nicks() { return channelWindow("#big")->nicks.size(); }
@@ -83,8 +134,7 @@ void ChannelText(benchmark::State& state) {
   for (int i = 0; i < kLines; ++i)
     lines.push_back(
         fmt::format(":nick{}!user@host.example PRIVMSG #big :hello there, line {}", i % 50, i));
-  for (auto _ : state)
-    for (const std::string& line : lines) parseline(line);
+  for (auto _ : state) feed(lines);
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -108,12 +158,21 @@ void MembershipLines(benchmark::State& state) {
     lines.push_back(fmt::format(":base{}!u@h JOIN #big", base));
   }
   const std::size_t before = program.nicks();
-  for (auto _ : state)
-    for (const std::string& line : lines) parseline(line);
+  for (auto _ : state) feed(lines);
   if (program.nicks() != before) state.SkipWithError("the channel changed its size");
   state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
   state.counters["nicks"] = static_cast<double>(before);
 }
+// A names reply fills the list box at its end, in one go.
+void NamesReply(benchmark::State& state) {
+  Program program;
+  const int size = static_cast<int>(state.range(0));
+  for (auto _ : state) program.names(size);
+  if (program.nicks() != static_cast<std::size_t>(size)) state.SkipWithError("nicks lost");
+  state.SetItemsProcessed(state.iterations() * size);
+}
+BENCHMARK(NamesReply)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(MembershipLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

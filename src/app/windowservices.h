@@ -134,6 +134,9 @@ class WindowServices {
   virtual void listInsert(Hwnd w, int index, const std::string& text) = 0;
   virtual void listRemove(Hwnd w, int index) = 0;
   virtual void listClear(Hwnd w) = 0;
+  // While held, a list box may show what it had and take the changes in at
+  // once when let go: a names reply of thousands of nicks fills it in one go.
+  virtual void listHold(Hwnd, bool) {}
   virtual std::vector<int> listSelection(Hwnd w) = 0;  // selected indices, ascending
 
   // Fonts and measurement.

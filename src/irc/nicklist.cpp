@@ -102,6 +102,14 @@ std::string nickDisplay(std::string_view nick, int status) {
   return std::string(nick);
 }
 
+std::string nickListEntry(WindowRecord* rec, int index) {
+  if (!rec || index < 0 || static_cast<std::size_t>(index) >= rec->nicks.size()) return {};
+  const ChannelIndex& ix = indexOf(rec);
+  const auto place = ix.order.find_by_order(static_cast<std::size_t>(index));
+  if (place == ix.order.end()) return {};
+  return nickDisplay(place->second->text, place->second->value);
+}
+
 // Setting a status: a nick that has it already, or an op asked to become
 // voiced or "normal unless op", stays as it is. Otherwise its old entry goes
 // and it is inserted at its sorted place.

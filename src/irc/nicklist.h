@@ -50,4 +50,8 @@ void resetNickLists();
 // The list box text of a nick with a status: "@nick", "+nick" or "nick".
 std::string nickDisplay(std::string_view nick, int status);
 
+// The list box text of the nick at that index of the channel's order, empty
+// past the end: what a list box that draws from the logic shows.
+std::string nickListEntry(WindowRecord* rec, int index);
+
 }  // namespace quib

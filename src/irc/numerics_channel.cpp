@@ -97,14 +97,22 @@ int nickStatus(std::string_view& name) {
   return kStatusNormal;
 }
 
+// The list box of a channel whose names reply is coming in waits for its end.
+void holdNickList(const std::string& channel, bool held) {
+  if (channel.empty()) return;
+  if (const WindowRecord* w = channelWindow(channel); w && w->handle) ws().listHold(w->handle, held);
+}
+
 // 353: servers split a names reply over several lines; the first line for a
 // channel starts its nick list afresh.
 void names(std::size_t at) {
   const std::string& channel = tk[at - 1];
   if (WindowRecord* w = channelWindow(channel)) {
     if (!equalsIgnoreCase(lastch, channel)) {
+      holdNickList(lastch, false);
       clearnicks(w);
       lastch = channel;
+      holdNickList(lastch, true);
     }
     std::string_view list = tk[at];
     while (!list.empty()) {
@@ -123,6 +131,7 @@ void names(std::size_t at) {
 }
 
 void namesEnd() {
+  holdNickList(lastch, false);
   if (LWTopic) BBlank = 1;
   lastch.clear();
   ABlank = 1;

@@ -19,6 +19,8 @@
 #include "app/window.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
+#include "ui/nicklistmodel.h"
+#include "ui/nicklistview.h"
 #include "ui/textview.h"
 
 namespace quib::ui {
@@ -81,13 +83,15 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form)
     connect(focusTarget, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
   }
   if (form.hasNickList) {
-    nicks_ = new QListWidget(this);
+    nickModel_ = new NickListModel([this] { return handle_; }, this);
+    nicks_ = new NickListView(this);
+    nicks_->setModel(nickModel_);
     nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(nicks_, &QWidget::customContextMenuRequested, this,
-            [this] { rightClick(!nicks_->selectedItems().isEmpty()); });
-    connect(nicks_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-      if (handle_) NickListDoubleClick(handle_, encodeText(item->text()));
+            [this] { rightClick(nicks_->selectionModel()->hasSelection()); });
+    connect(nicks_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+      if (handle_) NickListDoubleClick(handle_, encodeText(index.data().toString()));
     });
   }
   if (form.hasListBox) {
@@ -217,27 +221,37 @@ void ChildWindow::enableInput(bool enabled) {
   if (lines_) lines_->setEnabled(enabled);
 }
 
-QListWidget* ChildWindow::listBox() const { return nicks_ ? nicks_ : list_; }
-
 void ChildWindow::listInsert(int index, const std::string& text) {
-  QListWidget* box = listBox();
-  if (!box) return;
-  if (index < 0 || index > box->count()) index = box->count();
-  box->insertItem(index, decodeBytes(text));
+  if (nickModel_) {
+    nickModel_->inserted(index);
+  } else if (list_) {
+    if (index < 0 || index > list_->count()) index = list_->count();
+    list_->insertItem(index, decodeBytes(text));
+  }
 }
 
 void ChildWindow::listRemove(int index) {
-  QListWidget* box = listBox();
-  if (box && index >= 0 && index < box->count()) delete box->takeItem(index);
+  if (nickModel_)
+    nickModel_->removed(index);
+  else if (list_ && index >= 0 && index < list_->count())
+    delete list_->takeItem(index);
 }
 
 void ChildWindow::listClear() {
-  if (QListWidget* box = listBox()) box->clear();
+  if (nickModel_)
+    nickModel_->cleared();
+  else if (list_)
+    list_->clear();
+}
+
+void ChildWindow::listHold(bool held) {
+  if (nickModel_) nickModel_->hold(held);
 }
 
 std::vector<int> ChildWindow::listSelection() const {
   std::vector<int> out;
-  if (QListWidget* box = listBox())
+  QAbstractItemView* box = nicks_ ? static_cast<QAbstractItemView*>(nicks_) : list_;
+  if (box)
     for (const QModelIndex& index : box->selectionModel()->selectedIndexes())
       out.push_back(index.row());
   std::sort(out.begin(), out.end());

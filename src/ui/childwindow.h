@@ -22,6 +22,8 @@ class QWheelEvent;
 
 namespace quib::ui {
 
+class NickListModel;
+class NickListView;
 class TextView;
 
 // Width of a vertical scroll bar, the same for the logic's measures and ours.
@@ -54,6 +56,7 @@ class ChildWindow : public QWidget {
   void listInsert(int index, const std::string& text);
   void listRemove(int index);
   void listClear();
+  void listHold(bool held);
   std::vector<int> listSelection() const;
   void repaintText(bool now);
   void scrollByWheel(QWheelEvent* event);
@@ -69,7 +72,6 @@ class ChildWindow : public QWidget {
 
  private:
   void layoutControls();
-  QListWidget* listBox() const;
   void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
   void rightClick(bool onNickList);
 
@@ -83,7 +85,8 @@ class ChildWindow : public QWidget {
   QScrollBar* scroll_ = nullptr;
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
-  QListWidget* nicks_ = nullptr;
+  NickListView* nicks_ = nullptr;
+  NickListModel* nickModel_ = nullptr;
   QListWidget* list_ = nullptr;
   QElapsedTimer lastPaint_;  // when the text was last painted at once
   std::vector<QAction*> menuActions_;  // top-level items this window added

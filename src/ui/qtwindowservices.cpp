@@ -462,6 +462,10 @@ void QtWindowServices::listClear(Hwnd w) {
   if (ChildWindow* window = child(w)) window->listClear();
 }
 
+void QtWindowServices::listHold(Hwnd w, bool held) {
+  if (ChildWindow* window = child(w)) window->listHold(held);
+}
+
 std::vector<int> QtWindowServices::listSelection(Hwnd w) {
   ChildWindow* window = child(w);
   return window ? window->listSelection() : std::vector<int>{};

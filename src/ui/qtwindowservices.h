@@ -82,6 +82,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void listInsert(Hwnd w, int index, const std::string& text) override;
   void listRemove(Hwnd w, int index) override;
   void listClear(Hwnd w) override;
+  void listHold(Hwnd w, bool held) override;
   std::vector<int> listSelection(Hwnd w) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;

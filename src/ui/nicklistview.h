@@ -1,0 +1,44 @@
+#pragma once
+// The list box of a channel's nicks. Every row is one line of one font, so
+// the view knows where any row is without measuring or laying out the
+// others: a change in a channel of 50,000 nicks costs what is on screen.
+// Selection, keys, clicks and double clicks are those of any item view.
+
+#include <QAbstractItemView>
+
+namespace quib::ui {
+
+class NickListView : public QAbstractItemView {
+  Q_OBJECT
+
+ public:
+  explicit NickListView(QWidget* parent = nullptr);
+
+  void setModel(QAbstractItemModel* model) override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override { return 0; }
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex&) const override { return false; }
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int rows() const;
+  int firstShown() const;
+  int rowsShown() const;  // rows that fit whole
+  int rowAt(int y) const;
+  void rowsChanged();
+
+  int rowHeight_ = 16;
+};
+
+}  // namespace quib::ui

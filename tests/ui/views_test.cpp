@@ -1,0 +1,169 @@
+// The real front end, offscreen, without a server: a channel's nick list
+// box shows the logic's order however the nicks arrive.
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/startup.h"
+#include "app/window.h"
+#include "irc/nicklist.h"
+#include "irc/parser.h"
+#include "support/tempdir.h"
+#include "ui/childwindow.h"
+#include "ui/qtinput.h"
+#include "ui/qtnetservices.h"
+#include "ui/qtwindowservices.h"
+
+namespace quib::test {
+
+namespace {
+
+ui::ChildWindow* childOf(Hwnd window) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* child = qobject_cast<ui::ChildWindow*>(widget);
+    if (child && child->handle() == window) return child;
+  }
+  return nullptr;
+}
+
+QStringList shown(const QAbstractItemView* view) {
+  QStringList rows;
+  const QAbstractItemModel* model = view->model();
+  for (int row = 0; row < model->rowCount(); ++row)
+    rows << model->index(row, 0).data().toString();
+  return rows;
+}
+
+QStringList logicOrder(WindowRecord* rec) {
+  QStringList rows;
+  for (const LineNode& node : rec->nicks)
+    rows << QString::fromStdString(nickDisplay(node.text, node.value));
+  return rows;
+}
+
+}  // namespace
+
+class ViewsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void nickListFollowsTheLogicRowByRow();
+  void namesReplyFillsTheListInOneGo();
+
+ private:
+  WindowRecord* joinChannel() {
+    parseline(":me!me@my.host JOIN :#big");
+    WindowRecord* rec = channelWindow("#big");
+    if (rec) view_ = childOf(rec->handle)->findChild<QAbstractItemView*>();
+    return rec;
+  }
+
+  TempDir* home_ = nullptr;
+  QtNetServices* network_ = nullptr;
+  ui::QtWindowServices* services_ = nullptr;
+  QAbstractItemView* view_ = nullptr;
+};
+
+void ViewsTest::init() {
+  home_ = new TempDir;
+  home_->write("quib.ini",
+               "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=me\n");
+  qputenv("QUIB_HOME", QByteArray::fromStdString(home_->folder()));
+  network_ = new QtNetServices;
+  services_ = new ui::QtWindowServices;
+  platform = services_;
+  ui::installInput(*services_);
+  QVERIFY(StartUp(""));
+}
+
+void ViewsTest::cleanup() {
+  FrameClose(false);
+  AfterLoop();
+  platform = nullptr;
+  delete services_;
+  delete network_;
+  delete home_;
+  view_ = nullptr;
+}
+
+void ViewsTest::nickListFollowsTheLogicRowByRow() {
+  WindowRecord* rec = joinChannel();
+  QVERIFY(rec && view_);
+  parseline(":irc.test 353 me = #big :@zed +Yan bob Alice");
+  parseline(":irc.test 366 me #big :End of /NAMES list.");
+  QCOMPARE(shown(view_), logicOrder(rec));
+
+  // A selected nick stays selected while others come and go around it.
+  view_->selectionModel()->select(view_->model()->index(3, 0), QItemSelectionModel::Select);
+  QCOMPARE(view_->model()->index(3, 0).data().toString(), QStringLiteral("bob"));
+  QSignalSpy resets(view_->model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(view_->model(), &QAbstractItemModel::rowsInserted);
+  const char* churn[] = {
+      ":aaron!u@h JOIN #big",       ":zed!u@h MODE #big -o+v zed aaron",
+      ":carl!u@h JOIN #big",        ":Alice!u@h NICK :Abe",
+      ":Yan!u@h PART #big :bye",    ":carl!u@h QUIT :gone",
+      ":me!me@my.host MODE #big +o bob",
+  };
+  for (const char* line : churn) {
+    parseline(line);
+    QCOMPARE(shown(view_), logicOrder(rec));
+    const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
+    if (shown(view_).contains(QStringLiteral("bob"))) {
+      QCOMPARE(selected.size(), 1);
+      QCOMPARE(selected.first().data().toString(), QStringLiteral("bob"));
+    } else {
+      // His row went when he became an op, as an item of a list box does.
+      QCOMPARE(selected.size(), 0);
+    }
+  }
+  QCOMPARE(resets.count(), 0);
+  QVERIFY(inserts.count() >= 5);
+  QCOMPARE(shown(view_).first(), QStringLiteral("@bob"));
+}
+
+void ViewsTest::namesReplyFillsTheListInOneGo() {
+  WindowRecord* rec = joinChannel();
+  QVERIFY(rec && view_);
+  QSignalSpy inserts(view_->model(), &QAbstractItemModel::rowsInserted);
+  std::string line = ":irc.test 353 me = #big :";
+  for (int i = 0; i < 3000; ++i) {
+    line += (i % 10 == 0 ? "@n" : "n") + std::to_string(i) + " ";
+    if (line.size() > 400) {
+      parseline(line);
+      line = ":irc.test 353 me = #big :";
+    }
+  }
+  parseline(line);
+  // Until the reply ends the list shows what it had.
+  QCOMPARE(view_->model()->rowCount(), 0);
+  parseline(":irc.test 366 me #big :End of /NAMES list.");
+  QCOMPARE(inserts.count(), 0);
+  QCOMPARE(view_->model()->rowCount(), 3000);
+  QCOMPARE(shown(view_), logicOrder(rec));
+
+  // A reply whose end never comes is shown after a while all the same.
+  parseline(":irc.test 353 me = #big :late1 late2");
+  QCOMPARE(view_->model()->rowCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(view_->model()->rowCount(), 2, 5000);
+  parseline(":late3!u@h JOIN #big");
+  QCOMPARE(shown(view_), logicOrder(rec));
+}
+
+}  // namespace quib::test
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  quib::test::ViewsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "views_test.moc"
