@@ -191,7 +191,7 @@ TEST_F(ConnectionTest, OneReadEventHandsOnWhatWaitsWithinItsBudget) {
   std::vector<std::string> sent;
   const int count = static_cast<int>(kReadBudget / 100) + 300;
   const std::string bytes = numberedLines(count, &sent);
-  ASSERT_EQ(::send(peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+  ASSERT_EQ(::send(server.peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
 
   // The first event reads as far as its budget goes, the second the rest.
   DoRetrieval(netWord(NetRead, 0));
@@ -214,9 +214,8 @@ TEST_F(ConnectionTest, LinesBeforeTheEndOfTheStreamAreHandedOnInTheSameEvent) {
   lineSink = [&](std::string_view line) { handed.emplace_back(line); };
   std::vector<std::string> sent;
   const std::string bytes = numberedLines(50, &sent);
-  ASSERT_EQ(::send(peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
-  ::close(peer);
-  peer = -1;
+  ASSERT_EQ(::send(server.peer, bytes.data(), bytes.size(), 0), static_cast<long>(bytes.size()));
+  server.close();
   DoRetrieval(netWord(NetRead, 0));
   EXPECT_EQ(handed, sent);
   EXPECT_TRUE(statusHas("*** Disconnected"));
