@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/startup.h"
 #include "dcc/wiring.h"
 #include "app/windowservices.h"

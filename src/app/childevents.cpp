@@ -1,7 +1,7 @@
 // Events of child windows: size, focus, closing, the mouse and the input line.
 #include <string>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/window.h"

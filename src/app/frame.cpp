@@ -1,16 +1,19 @@
-// The frame: menu commands, private messages, timers and the beep train.
+// The frame: menu commands, private messages and timers.
 #include "app/frame.h"
 
 #include <map>
 #include <utility>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
-#include "remote/uwho.h"
 #include "remote/definitions.h"
+#include "remote/uwho.h"
 #include "script/aliases.h"
 
 namespace quib {
@@ -22,8 +25,6 @@ long long lastkp = 0;
 long long oltimer = 0;
 bool FirstMOTD = false;
 bool ShuttingDown = false;
-int nbeeps = 0;
-bool BeepTimer = false;
 
 namespace {
 
@@ -65,17 +66,6 @@ void scrollActive(Scroll how) {
   scrollWindow(rec, how);
 }
 
-void beepTick() {
-  if (nbeeps > 0) {
-    ws().beep();
-    --nbeeps;
-  }
-  if (nbeeps <= 0) {
-    ws().stopTimer(timer::Beep);
-    BeepTimer = false;
-  }
-}
-
 void fontForActive(int, std::intptr_t, std::intptr_t) {
   if (const WindowRecord* rec = activeRecord()) showfonts(rec->handle);
 }
@@ -103,8 +93,7 @@ void resetFrame() {
   lastkp = oltimer = 0;
   FirstMOTD = false;
   ShuttingDown = false;
-  nbeeps = 0;
-  BeepTimer = false;
+  resetBeeps();
 }
 
 void greyUnbuiltCommands() {
@@ -196,16 +185,5 @@ void FrameTimer(int id) {
 }
 
 void FrameActivated(bool active) { Active = active ? 1 : 0; }
-
-void dobeeps(int count) {
-  if (BeepTimer || count <= 0) return;
-  nbeeps = count;
-  BeepTimer = true;
-  ws().startTimer(timer::Beep, opt.delay);
-}
-
-void dowave(const std::string& file) {
-  if (!file.empty()) ws().playWave(file);
-}
 
 }  // namespace quib

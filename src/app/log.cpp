@@ -10,7 +10,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/profile.h"
 #include "config/settings.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/frame.h"
+#include "app/beeps.h"
 #include "app/hooks.h"
 #include "app/log.h"
 #include "app/wrap.h"

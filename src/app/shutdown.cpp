@@ -1,7 +1,10 @@
 // The orderly end: confirmations, QUIT, closing every window, saving.
 #include <fmt/printf.h>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/window.h"
 #include "config/lists.h"
@@ -34,9 +37,7 @@ bool confirmed() {
 }
 
 void stopTimers() {
-  if (BeepTimer) ws().stopTimer(timer::Beep);
-  BeepTimer = false;
-  nbeeps = 0;
+  stopBeeps();
   for (int id :
        {timer::FreshConnect, timer::ConnectRetry, timer::Dde, timer::Playback, timer::Main})
     ws().stopTimer(id);

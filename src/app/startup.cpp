@@ -7,11 +7,12 @@
 #include <ctime>
 
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/window.h"
-#include "config/options.h"
 #include "config/loadini.h"
+#include "config/options.h"
 #include "config/programfolder.h"
 #include "config/serverentry.h"
 #include "config/settings.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/log.h"
 #include "app/window.h"
 #include "app/windowplace.h"

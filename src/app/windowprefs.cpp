@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/profile.h"

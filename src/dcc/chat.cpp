@@ -6,15 +6,16 @@
 #include <ctime>
 #include <utility>
 
-#include "app/frame.h"
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "dcc/checks.h"
+#include "dcc/dialogs.h"
 #include "dcc/nickhistory.h"
 #include "dcc/offer.h"
-#include "dcc/dialogs.h"
 #include "net/address.h"
 #include "net/connection.h"
 #include "net/netservices.h"

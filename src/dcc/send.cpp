@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/frame.h"
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"

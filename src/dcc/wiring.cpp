@@ -1,7 +1,7 @@
 // DCC's place in the program.
 #include "dcc/wiring.h"
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "dcc/chat.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/beeps.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"

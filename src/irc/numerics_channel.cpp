@@ -2,7 +2,7 @@
 // joins, and the links list that is collected the same way.
 #include <fmt/printf.h>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "irc/hooks.h"

@@ -2,7 +2,10 @@
 // of the message of the day, after which the connect-time actions run once.
 #include <fmt/printf.h>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"

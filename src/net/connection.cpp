@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/log.h"
 #include "app/print.h"
 #include "app/window.h"

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"

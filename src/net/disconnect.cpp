@@ -1,7 +1,9 @@
 // How a connection or a connect attempt ends: by the user, or by a failure.
 #include <fmt/printf.h>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"

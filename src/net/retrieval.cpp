@@ -2,7 +2,8 @@
 // closes it.
 #include <array>
 
-#include "app/frame.h"
+#include "app/beeps.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"

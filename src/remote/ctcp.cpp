@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "app/beeps.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "config/options.h"

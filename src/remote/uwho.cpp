@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/windowservices.h"
 #include "config/listfile.h"
 #include "config/settings.h"

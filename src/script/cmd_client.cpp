@@ -5,7 +5,10 @@
 
 #include <vector>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/log.h"
 #include "app/print.h"
 #include "config/options.h"

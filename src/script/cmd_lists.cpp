@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "config/listfile.h"

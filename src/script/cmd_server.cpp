@@ -2,7 +2,7 @@
 // selection, disconnect, raw lines, the user-information request and exit.
 #include <fmt/printf.h>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/serverentry.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"

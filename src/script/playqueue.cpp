@@ -1,6 +1,6 @@
 #include "script/playqueue.h"
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 
 namespace quib {
 

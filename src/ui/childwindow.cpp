@@ -14,7 +14,7 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "ui/convert.h"

@@ -5,7 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "ui/qtwindowservices.h"
 
 namespace quib::ui {

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 
 namespace quib::ui {
 

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 
 namespace quib {
 

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "ui/childwindow.h"

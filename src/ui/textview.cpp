@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "ui/childwindow.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/profile.h"
 #include "config/settings.h"

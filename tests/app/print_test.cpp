@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/beeps.h"
 #include "app/wrap.h"
 #include "config/options.h"
 #include "support/fixture.h"

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "config/options.h"

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/beeps.h"
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/window.h"

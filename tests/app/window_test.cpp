@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/profile.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/beeps.h"
+#include "app/framenumbers.h"
 #include "linefixture.h"
 
 namespace quib::test {

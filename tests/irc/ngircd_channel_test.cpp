@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -27,8 +28,8 @@
 #include "net/linebuffer.h"
 #include "net/sendline.h"
 #include "support/fixture.h"
-#include "support/ircserver.h"
 #include "support/framedriver.h"
+#include "support/ircserver.h"
 #include "support/pollloop.h"
 
 namespace quib::test {

@@ -2,6 +2,7 @@
 // the user is asked for one; once logged on, refusals are only shown.
 #include <string>
 
+#include "app/framenumbers.h"
 #include "linefixture.h"
 
 namespace quib::test {

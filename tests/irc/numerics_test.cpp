@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/framenumbers.h"
 #include "irc/hooks.h"
 #include "linefixture.h"
 

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/beeps.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/window.h"
 #include "net/flood.h"
 #include "config/options.h"

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "nettest.h"
 
 namespace quib::test {

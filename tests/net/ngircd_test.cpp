@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/fixture.h"
-#include "support/ircserver.h"
 #include "support/framedriver.h"
+#include "support/ircserver.h"
 #include "support/pollloop.h"
 #include "support/scriptedserver.h"
 

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "app/frame.h"
+#include "app/framenumbers.h"
 #include "net/localaddress.h"
 #include "nettest.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "config/options.h"

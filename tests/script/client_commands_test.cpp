@@ -5,7 +5,9 @@
 
 #include <fstream>
 
-#include "app/frame.h"
+#include "app/beeps.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "config/options.h"
 #include "config/profile.h"
 #include "dcc/chat.h"

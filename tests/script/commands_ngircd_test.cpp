@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "app/window.h"
@@ -16,12 +17,12 @@
 #include "config/settings.h"
 #include "irc/nicklist.h"
 #include "net/connection.h"
-#include "script/commands.h"
 #include "script/aliases.h"
+#include "script/commands.h"
 #include "script/evaluate.h"
 #include "support/fixture.h"
-#include "support/ircserver.h"
 #include "support/framedriver.h"
+#include "support/ircserver.h"
 #include "support/pollloop.h"
 
 namespace quib::test {

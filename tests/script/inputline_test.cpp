@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/linefixture.h"

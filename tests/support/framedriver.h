@@ -7,7 +7,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "support/headless.h"
 #include "support/pollloop.h"
 

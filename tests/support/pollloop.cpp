@@ -7,7 +7,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 
 namespace quib::test {
 

@@ -12,13 +12,14 @@
 #include <chrono>
 #include <string>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/linelist.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "config/settings.h"
-#include "script/evaluate.h"
 #include "net/connection.h"
+#include "script/evaluate.h"
 #include "support/ircserver.h"
 #include "support/tempdir.h"
 #include "ui/aliaseditor.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
+#include "app/entrypoints.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "irc/nicklist.h"
