@@ -25,6 +25,9 @@ struct ServerSupport {
   bool namesx = false;
   bool uhnames = false;
   bool monitor = false;
+  // Asked for once per connection, when first offered.
+  bool namesxAsked = false;
+  bool uhnamesAsked = false;
 };
 
 ServerSupport& serverSupport();

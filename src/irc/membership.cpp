@@ -310,11 +310,11 @@ void nick() {
     }
   }
   forEachChannel([&](WindowRecord* rec) {
-    const int status = user(old, rec, kNickStatus);
-    if (!status) return;
+    const std::optional<std::string> modes = nickModes(old, rec);
+    if (!modes) return;
     show(rec, fmt::sprintf("*** %s is now known as %s", old, renamed), kInfo);
     user(old, rec, kNickRemove);
-    user(renamed, rec, kNickSet, status);
+    setNickModes(renamed, rec, *modes);
   });
   const bool ours = old == me();
   if (ours) show(statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);

@@ -2,11 +2,14 @@
 
 #include <fmt/printf.h>
 
+#include <vector>
+
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
 #include "irc/hooks.h"
+#include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "net/connection.h"
@@ -42,61 +45,46 @@ void querymodes(WindowRecord* rec, const std::string& query) {
 void changeop(WindowRecord* rec, const std::string& nick, bool adding, const std::string& setter) {
   const int old = user(nick, rec, kNickStatus);
   if (!old) return;
+  changeNickMode(nick, rec, 'o', adding);
   if (adding) {
-    user(nick, rec, kNickSet, kStatusOp);
     if (opt.lfe) modenick.aline(nick, false, kOpped);
     return;
   }
-  user(nick, rec, kNickSet, kStatusNormal);
   if (opt.lfe && old == kStatusOp) modenick.aline(nick, false, kDeopped);
   if (opt.protect && !equalsIgnoreCase(setter, me()) && user(me(), rec, kNickStatus) == kStatusOp &&
       doprotectnick(nick, rec->name))
     Sendline(fmt::sprintf("MODE %s -o %s\n", rec->name, setter), 0);
 }
 
-void changevoice(WindowRecord* rec, const std::string& nick, bool adding) {
-  if (!user(nick, rec, kNickStatus)) return;
-  user(nick, rec, kNickSet, adding ? kStatusVoice : kStatusNormalUnlessOp);
-}
-
-// Walks the mode string of a channel MODE line. o, v and b each take the next
-// parameter (the walk ends when there is none), k and l take one when they
-// can; letters before any sign change nothing. Answers whether modes other
-// than o, v and b changed.
+// Walks the mode string of a channel MODE line by the kinds of modes the
+// server named. Prefix modes change the nick list, new bans are kept for the
+// mode events; answers whether the channel's own modes (what a MODE query
+// shows) changed.
 bool walkChannelModes(WindowRecord* rec, const std::string& setter) {
-  const std::string modes = tk[3];
-  std::size_t next = 4;
-  int sign = 0;
+  std::vector<std::string> parameters;
+  for (std::size_t i = 4; tk.has(i); ++i) parameters.push_back(tk[i]);
   bool changed = false;
-  for (const char letter : modes) {
-    switch (letter) {
-      case '+':
-        sign = 1;
+  using Kind = ModeChange::Kind;
+  for (const ModeChange& change : splitChannelModes(serverSupport(), tk[3], parameters)) {
+    const bool adding = change.sign == '+';
+    switch (change.kind) {
+      case Kind::Prefix:
+        if (change.sign == 0) break;
+        if (change.letter == 'o')
+          changeop(rec, change.parameter, adding, setter);
+        else
+          changeNickMode(change.parameter, rec, change.letter, adding);
         break;
-      case '-':
-        sign = -1;
+      case Kind::List:
+        if (change.letter == 'b' && adding && opt.lfe)
+          modenick.aline(change.parameter, false, kBanned);
         break;
-      case 'o':
-      case 'v':
-      case 'b': {
-        if (!tk.has(next)) return changed;
-        const std::string parameter = tk[next++];
-        if (sign == 0) break;
-        if (letter == 'o') changeop(rec, parameter, sign > 0, setter);
-        if (letter == 'v') changevoice(rec, parameter, sign > 0);
-        if (letter == 'b' && sign > 0 && opt.lfe) modenick.aline(parameter, false, kBanned);
-        break;
-      }
-      case 'k':
+      case Kind::Param:
         changed = true;
-        if (sign > 0 && tk.has(next)) keyword = tk[next++];
-        if (sign < 0 && tk.has(next)) ++next;
+        if (change.letter == 'k' && adding && change.hasParameter) keyword = change.parameter;
         break;
-      case 'l':
-        changed = true;
-        if (sign > 0 && tk.has(next)) ++next;
-        break;
-      default:
+      case Kind::SetParam:
+      case Kind::Flag:
         changed = true;
         break;
     }

@@ -1,5 +1,7 @@
 #include "irc/nicklist.h"
 
+#include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <ext/pb_ds/assoc_container.hpp>
@@ -7,6 +9,7 @@
 #include <unordered_map>
 
 #include "app/windowservices.h"
+#include "irc/isupport.h"
 #include "util/text.h"
 
 namespace quib {
@@ -14,10 +17,11 @@ namespace quib {
 
 namespace {
 
-// Where a nick stands in its channel: its group, its name ignoring case and
+// Where a nick stands in its channel: the rank of its highest prefix mode
+// (the count of prefix modes when it has none), its name ignoring case and
 // the order of arrival, which puts a newcomer after every equal name.
 struct Place {
-  int group;         // 0 ops, 1 voiced, 2 the rest
+  std::size_t rank;
   std::string name;  // lower case
   std::uint64_t arrival;
   auto operator<=>(const Place&) const = default;
@@ -29,77 +33,126 @@ struct Place {
 using Order = __gnu_pbds::tree<Place, LineList::iterator, std::less<Place>, __gnu_pbds::rb_tree_tag,
                                __gnu_pbds::tree_order_statistics_node_update>;
 
+// Prefix modes as bits by rank: bit 0 the highest.
+using ModeBits = std::uint32_t;
+constexpr std::size_t kMostPrefixModes = 32;
+
+struct Entry {
+  Place place;
+  ModeBits modes = 0;
+};
+
 struct ChannelIndex {
   Order order;
-  std::unordered_map<std::string, Place> places;  // lower-case nick -> its place
+  std::unordered_map<std::string, Entry> entries;  // lower-case nick -> where it is
   std::uint64_t arrivals = 0;
 };
 
 std::unordered_map<const WindowRecord*, ChannelIndex> indexes;
 
-int groupOf(int status) {
-  if (status == kStatusOp) return 0;
-  return status == kStatusVoice ? 1 : 2;
+const std::string& prefixModes() {
+  return serverSupport().prefixModes;
 }
 
-int statusOf(int group) {
-  static constexpr int statuses[] = {kStatusOp, kStatusVoice, kStatusNormal};
-  return statuses[group];
+ModeBits bitOf(char mode) {
+  const std::size_t rank = prefixModes().find(mode);
+  return rank < kMostPrefixModes ? ModeBits{1} << rank : 0;
+}
+
+std::size_t rankOf(ModeBits modes) {
+  const std::size_t none = std::min(prefixModes().size(), kMostPrefixModes);
+  return modes ? std::min<std::size_t>(std::countr_zero(modes), none) : none;
+}
+
+// What the rest of the program knows of a nick: op, voiced or neither.
+int statusOf(ModeBits modes) {
+  if (modes & bitOf('o')) return kStatusOp;
+  return modes & bitOf('v') ? kStatusVoice : kStatusNormal;
+}
+
+ModeBits modesOf(int status) {
+  if (status == kStatusOp) return bitOf('o');
+  return status == kStatusVoice ? bitOf('v') : 0;
+}
+
+std::string displayOf(std::string_view nick, ModeBits modes) {
+  const std::size_t rank = rankOf(modes);
+  const std::string& chars = serverSupport().prefixChars;
+  return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
 }
 
 // Builds the index from the list as it stands. Needed only when the list was
-// changed without user(), or a new record took the address of a closed one
-// whose index was never dropped. A second entry of one nick is dropped so
-// that a nick has one place.
+// changed without the functions here, or a new record took the address of a
+// closed one whose index was never dropped. A second entry of one nick is
+// dropped so that a nick has one place.
 void rebuild(ChannelIndex& ix, WindowRecord* rec) {
   ix = ChannelIndex{};
   for (auto it = rec->nicks.begin(); it != rec->nicks.end();) {
-    Place place{groupOf(it->value), toLower(it->text), ix.arrivals++};
-    if (ix.places.count(place.name)) {
+    const ModeBits modes = modesOf(it->value);
+    Place place{rankOf(modes), toLower(it->text), ix.arrivals++};
+    if (ix.entries.count(place.name)) {
       it = rec->nicks.rline(it);
       continue;
     }
     ix.order.insert({place, it});
-    ix.places.emplace(place.name, std::move(place));
+    std::string key = place.name;
+    ix.entries.emplace(std::move(key), Entry{std::move(place), modes});
     ++it;
   }
 }
 
 ChannelIndex& indexOf(WindowRecord* rec) {
   ChannelIndex& ix = indexes[rec];
-  if (ix.places.size() != rec->nicks.size()) rebuild(ix, rec);
+  if (ix.entries.size() != rec->nicks.size()) rebuild(ix, rec);
   return ix;
 }
 
-void removeEntry(ChannelIndex& ix, WindowRecord* rec,
-                 std::unordered_map<std::string, Place>::iterator found) {
-  const auto ordered = ix.order.find(found->second);
-  const int index = static_cast<int>(ix.order.order_of_key(found->second));
+using Found = std::unordered_map<std::string, Entry>::iterator;
+
+void removeEntry(ChannelIndex& ix, WindowRecord* rec, Found found) {
+  const auto ordered = ix.order.find(found->second.place);
+  const int index = static_cast<int>(ix.order.order_of_key(found->second.place));
   rec->nicks.rline(ordered->second);
   ix.order.erase(ordered);
-  ix.places.erase(found);
+  ix.entries.erase(found);
   if (rec->handle) ws().listRemove(rec->handle, index);
 }
 
-void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, int status) {
-  Place place{groupOf(status), toLower(nick), ix.arrivals++};
+void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, ModeBits modes) {
+  Place place{rankOf(modes), toLower(nick), ix.arrivals++};
   const auto next = ix.order.upper_bound(place);
   const auto before = next == ix.order.end() ? rec->nicks.end() : next->second;
   LineList one;
-  const auto node = one.aline(nick, false, status);
+  const auto node = one.aline(nick, false, statusOf(modes));
   rec->nicks.iline(before, std::move(one));
   const int index = static_cast<int>(ix.order.order_of_key(place));
   ix.order.insert({place, node});
-  ix.places.emplace(place.name, std::move(place));
-  if (rec->handle) ws().listInsert(rec->handle, index, nickDisplay(nick, status));
+  std::string key = place.name;
+  ix.entries.emplace(std::move(key), Entry{std::move(place), modes});
+  if (rec->handle) ws().listInsert(rec->handle, index, displayOf(nick, modes));
+}
+
+// Gives a listed nick new modes: it moves only when its rank or status
+// changes, as nothing else of it shows, and is then listed as spelt here.
+void remode(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
+            ModeBits modes) {
+  Entry& entry = found->second;
+  if (rankOf(modes) == entry.place.rank && statusOf(modes) == statusOf(entry.modes)) {
+    entry.modes = modes;
+    return;
+  }
+  removeEntry(ix, rec, found);
+  insertEntry(ix, rec, nick, modes);
+}
+
+bool listable(const WindowRecord* rec, std::string_view nick) {
+  return rec && !nick.empty() && nick.size() < kMaxListedNick;
 }
 
 }  // namespace
 
 std::string nickDisplay(std::string_view nick, int status) {
-  if (status == kStatusOp) return "@" + std::string(nick);
-  if (status == kStatusVoice) return "+" + std::string(nick);
-  return std::string(nick);
+  return displayOf(nick, modesOf(status));
 }
 
 std::string nickListEntry(WindowRecord* rec, int index) {
@@ -107,22 +160,24 @@ std::string nickListEntry(WindowRecord* rec, int index) {
   const ChannelIndex& ix = indexOf(rec);
   const auto place = ix.order.find_by_order(static_cast<std::size_t>(index));
   if (place == ix.order.end()) return {};
-  return nickDisplay(place->second->text, place->second->value);
+  const auto entry = ix.entries.find(place->first.name);
+  return displayOf(place->second->text, entry == ix.entries.end() ? 0 : entry->second.modes);
 }
 
 // Setting a status: a nick that has it already, or an op asked to become
-// voiced or "normal unless op", stays as it is. Otherwise its old entry goes
-// and it is inserted at its sorted place.
+// voiced or "normal unless op", stays as it is. Otherwise it holds just the
+// status asked for, at its sorted place.
 int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
-  if (!rec || nick.empty() || nick.size() >= kMaxListedNick) return 0;
+  if (!listable(rec, nick)) return 0;
   ChannelIndex& ix = indexOf(rec);
-  const auto found = ix.places.find(toLower(nick));
-  const int old = found == ix.places.end() ? 0 : statusOf(found->second.group);
+  const auto found = ix.entries.find(toLower(nick));
+  const bool listed = found != ix.entries.end();
+  const int old = listed ? statusOf(found->second.modes) : 0;
   switch (operation) {
     case kNickStatus:
       return old;
     case kNickRemove:
-      if (old) removeEntry(ix, rec, found);
+      if (listed) removeEntry(ix, rec, found);
       return old;
     case kNickSet:
       break;
@@ -134,9 +189,44 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
     return status;
   const int wanted = (status == kStatusOp || status == kStatusVoice) ? status : kStatusNormal;
   if (old == wanted) return wanted;
-  if (old) removeEntry(ix, rec, found);
-  insertEntry(ix, rec, nick, wanted);
+  if (listed)
+    remode(ix, rec, found, nick, modesOf(wanted));
+  else
+    insertEntry(ix, rec, nick, modesOf(wanted));
   return wanted;
+}
+
+void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view modes) {
+  if (!listable(rec, nick)) return;
+  ModeBits bits = 0;
+  for (const char mode : modes) bits |= bitOf(mode);
+  ChannelIndex& ix = indexOf(rec);
+  const auto found = ix.entries.find(toLower(nick));
+  if (found == ix.entries.end())
+    insertEntry(ix, rec, nick, bits);
+  else
+    remode(ix, rec, found, nick, bits);
+}
+
+bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on) {
+  if (!listable(rec, nick)) return false;
+  ChannelIndex& ix = indexOf(rec);
+  const auto found = ix.entries.find(toLower(nick));
+  if (found == ix.entries.end()) return false;
+  const ModeBits modes = on ? found->second.modes | bitOf(mode) : found->second.modes & ~bitOf(mode);
+  remode(ix, rec, found, nick, modes);
+  return true;
+}
+
+std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
+  if (!listable(rec, nick)) return std::nullopt;
+  ChannelIndex& ix = indexOf(rec);
+  const auto found = ix.entries.find(toLower(nick));
+  if (found == ix.entries.end()) return std::nullopt;
+  std::string letters;
+  for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
+    if (found->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+  return letters;
 }
 
 WindowRecord* channelWindow(std::string_view name) {

@@ -1,11 +1,14 @@
 #pragma once
-// The nick list of a channel window: ops first, then voiced nicks, then the
-// rest, each group sorted ignoring case, a newcomer after every equal name.
+// The nick list of a channel window: nicks by the rank of their highest
+// prefix mode (ops before voiced nicks before the rest, with the server's
+// other prefixes at their ranks), each rank sorted ignoring case, a newcomer
+// after every equal name.
 // The window's nick list box shows the same order. Channels hold tens of
 // thousands of nicks, so every operation here finds its nick and its place
 // through an index kept beside the window record, never by walking the list.
 // Main thread only.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,13 @@ inline constexpr int kNickStatus = 2;
 // and answers the status asked for or the new one.
 int user(std::string_view nick, WindowRecord* rec, int operation, int status = 0);
 
+// Lists the nick with exactly these prefix modes (a names reply entry).
+void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view modes);
+// Gives a listed nick a prefix mode or takes it away; false when not listed.
+bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on);
+// The prefix modes of a listed nick, highest first.
+std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec);
+
 // Whether the nick is on any channel window.
 bool onchannel(std::string_view nick);
 
@@ -47,7 +57,8 @@ void clearnicks(WindowRecord* rec);
 void dropNickIndex(const WindowRecord* rec);
 void resetNickLists();
 
-// The list box text of a nick with a status: "@nick", "+nick" or "nick".
+// The list box text of a nick with a status: "@nick", "+nick" or "nick"
+// under the server's prefixes.
 std::string nickDisplay(std::string_view nick, int status);
 
 // The list box text of the nick at that index of the channel's order, empty

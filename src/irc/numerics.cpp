@@ -10,11 +10,13 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/hooks.h"
+#include "irc/isupport.h"
 #include "irc/membership.h"
 #include "irc/messages.h"
 #include "irc/numericreply.h"
 #include "irc/parser.h"
 #include "net/connection.h"
+#include "net/sendline.h"
 #include "util/clock.h"
 #include "util/text.h"
 
@@ -113,6 +115,29 @@ void resetReplyGrouping() {
   myuserhost.clear();
 }
 
+namespace {
+
+// 005: the tokens between our nick and the closing text.
+void supportReply(int trailing) {
+  std::vector<std::string_view> tokens;
+  const std::size_t end = trailing > 0 ? static_cast<std::size_t>(trailing) : tk.size();
+  for (std::size_t i = 3; i < end && tk.has(i); ++i) tokens.emplace_back(tk[i]);
+  readServerSupport(tokens);
+  // Every prefix of a nick, and its address, in names replies; servers take
+  // one extension per PROTOCTL.
+  ServerSupport& support = serverSupport();
+  if (support.namesx && !support.namesxAsked) {
+    support.namesxAsked = true;
+    Sendline("PROTOCTL NAMESX\n", 0);
+  }
+  if (support.uhnames && !support.uhnamesAsked) {
+    support.uhnamesAsked = true;
+    Sendline("PROTOCTL UHNAMES\n", 0);
+  }
+}
+
+}  // namespace
+
 void number(int numeric, int trailing) {
   if (whoisReply(numeric, trailing) || channelReply(numeric, trailing) || logonReply(numeric))
     return;
@@ -130,6 +155,9 @@ void number(int numeric, int trailing) {
         return;
       case 4:
         if (tk.has(4)) serversion = tk[4];
+        break;
+      case 5:
+        supportReply(trailing);
         break;
       case 396:
         // The server shows us under another host from now on.

@@ -5,7 +5,9 @@
 #include "app/entrypoints.h"
 #include "app/print.h"
 #include "config/options.h"
+#include "irc/addresslist.h"
 #include "irc/hooks.h"
+#include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/numericreply.h"
 #include "irc/numerics.h"
@@ -85,18 +87,6 @@ void invited() {
   printinfo(-1);
 }
 
-int nickStatus(std::string_view& name) {
-  if (name.starts_with('@')) {
-    name.remove_prefix(1);
-    return kStatusOp;
-  }
-  if (name.starts_with('+')) {
-    name.remove_prefix(1);
-    return kStatusVoice;
-  }
-  return kStatusNormal;
-}
-
 // The list box of a channel whose names reply is coming in waits for its end.
 void holdNickList(const std::string& channel, bool held) {
   if (channel.empty()) return;
@@ -119,8 +109,10 @@ void names(std::size_t at) {
       const std::size_t blank = list.find(' ');
       std::string_view name = list.substr(0, blank);
       list = blank == std::string_view::npos ? std::string_view() : list.substr(blank + 1);
-      const int status = nickStatus(name);
-      if (!name.empty()) user(name, w, kNickSet, status);
+      const NamesEntry entry = splitNamesEntry(serverSupport(), name);
+      if (entry.nick.empty()) continue;
+      setNickModes(entry.nick, w, entry.modes);
+      if (!entry.address.empty() && opt.mil) addnick(entry.nick, entry.address, false);
     }
   }
   LWTopic = 0;

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "irc/addresslist.h"
 #include "irc/delayedops.h"
+#include "irc/isupport.h"
 #include "irc/numerics.h"
 #include "net/address.h"
 #include "net/connection.h"
@@ -64,6 +65,7 @@ void resetSession() {
   freeadl();
   freewi();
   resetReplyGrouping();
+  resetServerSupport();
   freetimers();
   clearplayqueue();
   setnotify();

@@ -207,14 +207,14 @@ TEST_F(ChannelTest, EventsKeepTheNickListInOrder) {
       // The parameters run out: the walk stops at the o that has none.
       {":op!o@h MODE #c +vvo carol me", {"@alice", "+bob", "+carol", "+me", "op", "vee"}, ""},
       {":op!o@h MODE #c +ov-v alice", {"@alice", "+bob", "+carol", "+me", "op", "vee"}, ""},
-      // Op on a voiced nick, then deop: normal, not voiced.
+      // Op on a voiced nick, then deop: still voiced, as the server has it.
       {":op!o@h MODE #c +o carol", {"@alice", "@carol", "+bob", "+me", "op", "vee"}, ""},
-      {":op!o@h MODE #c -o carol", {"@alice", "+bob", "+me", "carol", "op", "vee"}, ""},
+      {":op!o@h MODE #c -o carol", {"@alice", "+bob", "+carol", "+me", "op", "vee"}, ""},
       // Letters before any sign take their parameter and change nothing.
-      {":op!o@h MODE #c ov alice bob", {"@alice", "+bob", "+me", "carol", "op", "vee"}, ""},
+      {":op!o@h MODE #c ov alice bob", {"@alice", "+bob", "+carol", "+me", "op", "vee"}, ""},
       // +l and -k take 10 and key, so v gets vee.
       {":op!o@h MODE #c +l-k+v 10 key vee",
-       {"@alice", "+bob", "+me", "+vee", "carol", "op"},
+       {"@alice", "+bob", "+carol", "+me", "+vee", "op"},
        "*** op sets mode: +l-k+v 10 key vee"},
       {":op!o@h MODE #c -v+v-v nobody alice carol",
        {"@alice", "+bob", "+me", "+vee", "carol", "op"},

@@ -200,10 +200,10 @@ TEST_F(NgircdChannelTest, ModesFollowTheNickListCaptionAndWindow) {
     const char* change;
     Lines nicks;
   };
-  // Taking the op leaves a nick plain, even one the server still has voiced.
+  // Taking the op leaves the voice the server still gives.
   const Step steps[] = {
       {"+v alice", {"@bob", "+alice"}}, {"+o alice", {"@alice", "@bob"}},
-      {"-o alice", {"@bob", "alice"}},  {"-v alice", {"@bob", "alice"}},
+      {"-o alice", {"@bob", "+alice"}}, {"-v alice", {"@bob", "alice"}},
       {"+b x!*@*", {"@bob", "alice"}},  {"+k key", {"@bob", "alice"}},
       {"+l 10", {"@bob", "alice"}},
   };
