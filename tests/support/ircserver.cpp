@@ -37,11 +37,52 @@ bool canConnect(int port) {
   return ok;
 }
 
-std::string configTemplate() {
-  std::ifstream in(std::string(QUIB_TEST_PEERS) + "/ngircd.conf");
+std::string peerFile(const std::string& name) {
+  std::ifstream in(std::string(QUIB_TEST_PEERS) + "/" + name);
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+void stopServer(pid_t& pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  pid = -1;
+}
+
+// Starts a server whose output goes to log and waits until it listens on
+// port; false with the reason (its log) when it does not.
+bool spawnServer(const char* const* argv, char* const* env, const std::string& log, int port,
+                 pid_t& pid, std::string& error) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  const int rc =
+      posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), env);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    error = std::string("cannot start ") + argv[0];
+    pid = -1;
+    return false;
+  }
+  for (int i = 0; i < 200; ++i) {
+    if (canConnect(port)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in(log);
+  std::ostringstream text;
+  text << in.rdbuf();
+  error = std::string(argv[0]) + " did not listen: " + text.str();
+  stopServer(pid);
+  return false;
 }
 
 }  // namespace
@@ -61,7 +102,7 @@ bool Ngircd::start(const std::string& extraGlobal, int port) {
     error_ = "ngircd is not installed";
     return false;
   }
-  std::string conf = configTemplate();
+  std::string conf = peerFile("ngircd.conf");
   if (conf.empty()) {
     error_ = "no ngircd.conf template";
     return false;
@@ -72,39 +113,44 @@ bool Ngircd::start(const std::string& extraGlobal, int port) {
     conf = std::regex_replace(conf, std::regex("\\[Limits\\]"), extraGlobal + "\n[Limits]");
   dir_.write("ngircd.conf", conf);
   const std::string path = dir_.path("ngircd.conf");
-  const std::string log = dir_.path("ngircd.log");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const char* argv[] = {"/usr/sbin/ngircd", "-n", "-f", path.c_str(), nullptr};
-  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    error_ = "cannot start ngircd";
-    pid_ = -1;
-    return false;
-  }
-  for (int i = 0; i < 200; ++i) {
-    if (canConnect(port_)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  error_ = "ngircd did not listen: " + dir_.read("ngircd.log");
-  stop();
-  return false;
+  return spawnServer(argv, environ, dir_.path("ngircd.log"), port_, pid_, error_);
 }
 
 void Ngircd::stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  if (::waitpid(pid_, &status, WNOHANG) == 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, &status, 0);
+  stopServer(pid_);
+}
+
+bool Inspircd::start() {
+  if (::access("/usr/sbin/inspircd", X_OK) != 0) {
+    error_ = "inspircd is not installed";
+    return false;
   }
-  pid_ = -1;
+  std::string conf = peerFile("inspircd.conf");
+  const std::string motd = peerFile("inspircd-motd.txt");
+  if (conf.empty() || motd.empty()) {
+    error_ = "no inspircd.conf template";
+    return false;
+  }
+  port_ = freePort();
+  conf = std::regex_replace(conf, std::regex("port=\"16668\""),
+                            "port=\"" + std::to_string(port_) + "\"");
+  dir_.write("inspircd.conf", conf);
+  dir_.write("motd.txt", motd);
+  // Its configuration names its files relative to this folder.
+  std::vector<std::string> environment = {"INSPIRCD_DIR=" + dir_.path("")};
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  std::vector<char*> env;
+  for (std::string& e : environment) env.push_back(e.data());
+  env.push_back(nullptr);
+  const std::string config = "--config=" + dir_.path("inspircd.conf");
+  const char* argv[] = {"/usr/sbin/inspircd", "--nofork", "--nopid", "--runasroot",
+                        config.c_str(), nullptr};
+  return spawnServer(argv, env.data(), dir_.path("inspircd.out"), port_, pid_, error_);
+}
+
+void Inspircd::stop() {
+  stopServer(pid_);
 }
 
 IrcClient::~IrcClient() { close(); }

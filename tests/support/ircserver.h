@@ -39,6 +39,27 @@ class Ngircd {
   std::string error_;
 };
 
+// An InspIRCd with the owner, admin, op, halfop and voice prefixes, NAMESX
+// and UHNAMES, on a free loopback port.
+class Inspircd {
+ public:
+  Inspircd() = default;
+  ~Inspircd() { stop(); }
+  Inspircd(const Inspircd&) = delete;
+  Inspircd& operator=(const Inspircd&) = delete;
+
+  bool start();
+  void stop();
+  int port() const { return port_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  TempDir dir_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string error_;
+};
+
 class IrcClient {
  public:
   ~IrcClient();
