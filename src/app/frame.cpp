@@ -12,6 +12,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
+#include "net/identd.h"
 #include "remote/definitions.h"
 #include "remote/uwho.h"
 #include "script/aliases.h"
@@ -71,9 +72,9 @@ void fontForActive(int, std::intptr_t, std::intptr_t) {
 }
 
 // Frame messages by number. SOCKS (1074, 1075), DCC (1042, 1056), finger
-// (1058 to 1060, 1069 to 1072), ident (1065 to 1068), the channel dialog
-// (1029) and DNS lookups (1035) join this table with their owners; until
-// then those messages are dropped.
+// (1058 to 1060, 1069 to 1072), the channel dialog (1029) and DNS lookups
+// (1035) join this table with their owners; until then those messages are
+// dropped.
 constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMessages[] = {
     {wm::FontDialog, fontForActive},
     {wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); }},
@@ -82,6 +83,10 @@ constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMess
     {wm::ServerResolved, ConnectionMessage},
     {wm::ServerConnected, ConnectionMessage},
     {wm::ServerSocket, ConnectionMessage},
+    {wm::IdentStart, IdentMessage},
+    {wm::IdentAccept, IdentMessage},
+    {wm::IdentRead, IdentMessage},
+    {wm::IdentWrite, IdentMessage},
 };
 
 }  // namespace

@@ -49,9 +49,8 @@ inline void saveUrlList() {}
 inline void stopFingerQuery() {}
 inline void saveDde() {}
 
-// The main timer's work of other owners, once a second: the ident time-out
-// (ident), /timer entries (timers), notify polling (notify list).
-inline void tickIdent() {}
+// The main timer's work of other owners, once a second: /timer entries
+// (timers), notify polling (notify list).
 inline void tickTimers() {}
 inline void tickNotify() {}
 // Timers 122 and 123. Owners: perform and play, the DDE server.

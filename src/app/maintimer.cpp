@@ -9,6 +9,7 @@
 #include "config/options.h"
 #include "irc/delayedops.h"
 #include "net/connection.h"
+#include "net/identd.h"
 #include "script/commands.h"
 #include "script/watchlists.h"
 

@@ -13,6 +13,7 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "net/identd.h"
 #include "script/notifylist.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
@@ -101,6 +102,7 @@ bool FrameClose(bool ask) {
     closeAllWindows();
     connectretries = 0;
     werr("");
+    iwerr(0);
     cleanup();
   }
   resetWindows();

@@ -21,6 +21,7 @@
 #include "net/address.h"
 #include "net/connection.h"
 #include "net/flood.h"
+#include "net/identd.h"
 #include "net/localaddress.h"
 #include "net/netservices.h"
 #include "net/socket.h"
@@ -57,6 +58,8 @@ void resetSession() {
   // Whoever starts a connect ends the last one first; one left open would
   // still deliver its events.
   closeConnection();
+  // A query about the last connection has no answer left.
+  iwerr(1);
   szUmode = "[+]";
   chinv.clear();
   popln.freelines();

@@ -75,6 +75,16 @@ int netBoundPort(int sock) {
   return ntohs(sa.sin_port);
 }
 
+bool netPeer(int sock, std::uint32_t* address, std::uint16_t* port) {
+  sockaddr_in sa{};
+  socklen_t len = sizeof sa;
+  if (::getpeername(sock, reinterpret_cast<sockaddr*>(&sa), &len) < 0) return failed(false);
+  if (sa.sin_family != AF_INET) return false;
+  *address = ntohl(sa.sin_addr.s_addr);
+  *port = ntohs(sa.sin_port);
+  return true;
+}
+
 bool netListen(int sock) {
   if (::listen(sock, 5) < 0) return failed(false);
   return true;

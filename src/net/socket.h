@@ -33,6 +33,8 @@ int netDatagramSocket();
 bool netBind(int sock, std::uint16_t port);
 // The port a socket is bound to, or -1.
 int netBoundPort(int sock);
+// The address and port a connected socket's peer has; false when it has none.
+bool netPeer(int sock, std::uint32_t* address, std::uint16_t* port);
 // Listens with a backlog of 5.
 bool netListen(int sock);
 // The next waiting peer as a non-blocking socket, or NoSocket (would block

@@ -111,6 +111,10 @@ bool Ngircd::start(const std::string& extraGlobal, int port) {
   conf = std::regex_replace(conf, std::regex("Ports = 16667"), "Ports = " + std::to_string(port_));
   if (!extraGlobal.empty())
     conf = std::regex_replace(conf, std::regex("\\[Limits\\]"), extraGlobal + "\n[Limits]");
+  if (ident) {
+    conf = std::regex_replace(conf, std::regex("DNS = no"), "DNS = yes");
+    conf = std::regex_replace(conf, std::regex("Ident = no"), "Ident = yes");
+  }
   dir_.write("ngircd.conf", conf);
   const std::string path = dir_.path("ngircd.conf");
   const char* argv[] = {"/usr/sbin/ngircd", "-n", "-f", path.c_str(), nullptr};
@@ -135,6 +139,9 @@ bool Inspircd::start() {
   port_ = freePort();
   conf = std::regex_replace(conf, std::regex("port=\"16668\""),
                             "port=\"" + std::to_string(port_) + "\"");
+  if (ident)
+    conf = std::regex_replace(conf, std::regex("useident=\"no\">"), "useident=\"yes\">") +
+           "<module name=\"ident\">\n<ident timeout=\"5\" prefixunqueried=\"no\">\n";
   dir_.write("inspircd.conf", conf);
   dir_.write("motd.txt", motd);
   // Its configuration names its files relative to this folder.

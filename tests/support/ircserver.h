@@ -29,6 +29,9 @@ class Ngircd {
   // error()) when it cannot run.
   bool start(const std::string& extraGlobal = "", int port = 0);
   void stop();
+  // Set before start: the server asks the client's ident server who owns
+  // each connection (it needs its name lookups for that).
+  bool ident = false;
   int port() const { return port_; }
   const std::string& error() const { return error_; }
 
@@ -50,6 +53,9 @@ class Inspircd {
 
   bool start();
   void stop();
+  // Set before start: the server asks the client's ident server who owns
+  // each connection.
+  bool ident = false;
   int port() const { return port_; }
   const std::string& error() const { return error_; }
 
