@@ -16,11 +16,14 @@ struct Line {
   std::string key;    // key lines only, blanks around it removed
   std::string value;  // key lines only, byte for byte
   bool isKey = false;
+  // The line ended in CR LF. It is written back so, or a value ending in CR
+  // (a line ending "\r\r\n") would lose that CR on the next rewrite.
+  bool crlf = false;
 };
 
 struct Section {
-  std::string name;    // empty for the lines before the first header
-  std::string header;  // the header line as in the file
+  std::string name;  // empty for the lines before the first header
+  Line header;       // the header line as in the file
   std::vector<Line> lines;
 };
 
@@ -50,14 +53,17 @@ std::vector<Section> parse(std::string_view content) {
     const std::size_t end = content.find('\n');
     std::string_view raw = content.substr(0, end);
     content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    const bool crlf = !raw.empty() && raw.back() == '\r';
+    if (crlf) raw.remove_suffix(1);
     const std::string_view t = trimmed(raw);
     const std::size_t close = t.find(']');
     if (!t.empty() && t.front() == '[' && close != std::string_view::npos) {
-      sections.push_back({std::string(trimmed(t.substr(1, close - 1))), std::string(raw), {}});
+      sections.push_back({std::string(trimmed(t.substr(1, close - 1))),
+                          Line{std::string(raw), {}, {}, false, crlf},
+                          {}});
       continue;
     }
-    Line line{std::string(raw), {}, {}, false};
+    Line line{std::string(raw), {}, {}, false, crlf};
     const std::size_t eq = raw.find('=');
     // Lines before the first header, comments and lines without "=" are kept as they are.
     if (sections.size() > 1 && eq != std::string_view::npos && t.front() != ';') {
@@ -70,11 +76,15 @@ std::vector<Section> parse(std::string_view content) {
   return sections;
 }
 
+void append(std::string& out, const Line& l) {
+  out.append(l.raw).append(l.crlf ? "\r\n" : "\n");
+}
+
 std::string serialize(const IniFile& file) {
   std::string out;
   for (const Section& s : file.sections) {
-    if (&s != &file.sections.front()) out.append(s.header).push_back('\n');
-    for (const Line& l : s.lines) out.append(l.raw).push_back('\n');
+    if (&s != &file.sections.front()) append(out, s.header);
+    for (const Line& l : s.lines) append(out, l);
   }
   return out;
 }
@@ -120,7 +130,7 @@ Section& appendSection(IniFile& f, std::string_view name) {
   const bool separated =
       last.lines.empty() ? f.sections.size() == 1 : isBlankLine(last.lines.back());
   if (!separated) f.sections.back().lines.push_back({});
-  f.sections.push_back({std::string(name), "[" + std::string(name) + "]", {}});
+  f.sections.push_back({std::string(name), Line{"[" + std::string(name) + "]"}, {}});
   return f.sections.back();
 }
 

@@ -64,9 +64,16 @@ std::string_view withoutdelimiters(std::string_view request) {
   return cutatlast(request);
 }
 
+// A prefix without a nick (":" or ":!user@host") leaves nobody to answer:
+// the reply would go out with an empty target.
+bool answerable() {
+  return !sender().empty() && sender().front() != ':';
+}
+
 // Replies are queued: other people decide how many of them we send. The
 // line ends where a CR, LF or NUL would end it anyway, but framed.
 void reply(std::string_view word, std::string_view body) {
+  if (!answerable()) return;
   body = body.substr(0, body.find_first_of(std::string_view("\r\n\0", 3)));
   const std::size_t frame = fmt::sprintf("NOTICE %s :\x01%s \x01", sender(), word).size();
   const std::size_t room = frame < kReplyLineMax ? kReplyLineMax - frame : 0;

@@ -120,7 +120,8 @@ int dogroupscommand(CommandCall& call) {
       std::string line = toLower(skipblanks(header));
       const std::size_t blank = line.find(' ');
       const std::string_view state =
-          blank == std::string::npos ? std::string_view() : skipblanks(line.substr(blank));
+          blank == std::string::npos ? std::string_view()
+                                     : skipblanks(std::string_view(line).substr(blank));
       const bool isstart = state.starts_with("start");
       if ((enabled && !isstart) || (disabled && isstart)) continue;
       if ((enabled || disabled) && blank != std::string::npos) line.resize(blank);

@@ -131,6 +131,32 @@ TEST_F(Profile, RewriteKeepsOtherLinesVerbatim) {
       "; settings\n\n[A]\n; about a\nx = 1\nno equals here\n\n[B]\ny=changed\n\n\n[C]\nz=3\n");
 }
 
+TEST_F(Profile, RewriteKeepsOtherValuesEndingInCarriageReturns) {
+  const struct {
+    std::string content, value;
+  } cases[] = {
+      {"[a]\nk=v\r\r\n", "v\r"},
+      {"[a]\nk=v\r\r", "v\r"},
+      {"[a]\r\nk=v\r\r\r\n", "v\r\r"},
+      {"[a]\nk=v\r", "v"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.content));
+    resetProfiles();
+    write("quib.ini", c.content);
+    ASSERT_EQ(getProfile("a", "k", "", 700, szINI), c.value);
+    EXPECT_TRUE(writeProfile("a", "other", "x", szINI));
+    EXPECT_TRUE(writeProfile("b", "other", "x", szINI));
+    resetProfiles();
+    EXPECT_EQ(getProfile("a", "k", "", 700, szINI), c.value);
+  }
+  // Lines keep their own line ends, so a rewrite changes only what it sets.
+  resetProfiles();
+  write("quib.ini", "[a]\r\nk=1\r\nj=2\n");
+  EXPECT_TRUE(writeProfile("a", "j", "3", szINI));
+  EXPECT_EQ(read("quib.ini"), "[a]\r\nk=1\r\nj=3\n");
+}
+
 TEST_F(Profile, WhereNewKeysAndSectionsGo) {
   write("quib.ini", "[A]\nx=1\n; end of a\n\n[B]\ny=2");
   EXPECT_TRUE(writeProfile("A", "new", "n", szINI));

@@ -104,6 +104,18 @@ TEST_F(CtcpTest, BuiltInRequestsAreAnsweredWithTheirLines) {
   EXPECT_EQ(exists("bob"), nullptr);  // requests open no query window
 }
 
+TEST_F(CtcpTest, RequestsWithoutASenderAreShownButNotAnswered) {
+  for (const char* prefix : {":", ":!", ":!b@h.net"}) {
+    for (const char* said : {"\x01VERSION\x01", "\x01PING 1\x01", "\x01" "ECHO hi\x01"}) {
+      SCOPED_TRACE(std::string(prefix) + " " + said);
+      clearStatus();
+      line(std::string(prefix) + " PRIVMSG me :" + said);
+      EXPECT_THAT(sent(), IsEmpty());
+      EXPECT_THAT(text(status), ElementsAre(::testing::StartsWith("[")));
+    }
+  }
+}
+
 TEST_F(CtcpTest, TimeFingerAndUserinfoTellTheClockAndTheIdleTime) {
   szUser = "Me Myself";
   szEmail = "me@example.org";
