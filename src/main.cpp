@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "dcc/wiring.h"
 #include "app/windowservices.h"
+#include "config/savefailure.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
@@ -61,5 +62,7 @@ int main(int argc, char** argv) {
   if (!quib::StartUp(quib::joinArguments(args))) return 1;
   const int status = app.exec();
   quib::AfterLoop();
-  return status;
+  // Settings that could not be saved were told on standard error; the
+  // status says so to whoever started the program.
+  return status != 0 ? status : quib::changesLost() ? 2 : 0;
 }

@@ -14,6 +14,7 @@
 #include "config/loadini.h"
 #include "config/options.h"
 #include "config/programfolder.h"
+#include "config/savefailure.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
@@ -22,6 +23,12 @@
 namespace quib {
 
 namespace {
+
+// A settings file that could not be written: said in the status window
+// (and so in its log) while it is open.
+void reportFailedSave(const std::string& text) {
+  if (findhwnd(statwin)) Print(statwin, text, kError);
+}
 
 void InitializeAll(std::string_view commandLine) {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -91,6 +98,7 @@ void RunInitialRoutines() {
 
 bool StartUp(std::string_view commandLine) {
   InitializeAll(commandLine);
+  setSaveFailureReport(reportFailedSave);
   loadini();
   loadnotify();
   setHighlightWords(text.highlight);

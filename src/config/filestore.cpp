@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +99,26 @@ FileState readWholeFile(const std::string& path, std::string* content, FileStamp
 bool folderExists(const std::string& path) {
   struct stat st;
   return ::stat(folderOf(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void removeStaleCopies(const std::string& path) {
+  if (path.empty() || path.back() == '/') return;
+  const std::string target = resolvedTarget(path);
+  const std::size_t slash = target.rfind('/');
+  const std::string prefix =
+      "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folderOf(target), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::directory_entry& entry = *it;
+    const std::string name = entry.path().filename().string();
+    // mkstemp's six letters and digits, and nothing else of that name.
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix) ||
+        !std::all_of(name.end() - 6, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+      continue;
+    if (entry.is_regular_file(ec) && !entry.is_symlink(ec)) ::unlink(entry.path().c_str());
+  }
 }
 
 bool replaceFile(const std::string& path, std::string_view content) {

@@ -30,6 +30,9 @@ FileState readWholeFile(const std::string& path, std::string* content, FileStamp
 // as it was, when the folder is missing, the old file cannot be read or is
 // not a regular file, or any step fails.
 bool replaceFile(const std::string& path, std::string_view content);
+// Removes what a replace of path cut short (the program killed before the
+// rename) left beside it: its temporary copies, named ".name.XXXXXX".
+void removeStaleCopies(const std::string& path);
 // Whether the folder a file would be written into exists.
 bool folderExists(const std::string& path);
 

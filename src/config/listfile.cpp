@@ -4,12 +4,19 @@
 
 #include "config/filestore.h"
 #include "config/profile.h"
+#include "config/savefailure.h"
 #include "config/settings.h"
 #include "util/text.h"
 
 namespace quib {
 
 namespace {
+
+bool writeList(const std::string& path, const std::string& text) {
+  const bool ok = replaceFile(path, text);
+  noteSave(path, ok);
+  return ok;
+}
 
 std::vector<std::string> splitLines(std::string_view content) {
   std::vector<std::string> lines;
@@ -176,7 +183,7 @@ bool remsection(std::initializer_list<std::string_view> headers, const std::stri
   const std::string path = makeininame(name);
   std::string content;
   if (currentContent(path, &content) != FileState::Ok) return false;
-  return replaceFile(path, copyWithout(content, {headers.begin(), headers.end()}).text);
+  return writeList(path, copyWithout(content, {headers.begin(), headers.end()}).text);
 }
 
 std::optional<std::string> openout(const std::string& name) {
@@ -195,7 +202,7 @@ bool save(std::string_view section, std::string_view prefix, const LineList& lis
   const std::vector<std::string> lines = splitLines(copy.text);
   copy.hasLines = !lines.empty() && !trimmed(lines.back()).empty();
   appendSection(copy, section, prefix, list);
-  return replaceFile(makeininame(name), copy.text);
+  return writeList(makeininame(name), copy.text);
 }
 
 bool rewriteSections(std::initializer_list<SectionContent> sections, std::string_view prefix,
@@ -206,7 +213,7 @@ bool rewriteSections(std::initializer_list<SectionContent> sections, std::string
   for (const SectionContent& s : sections) headers.push_back(fmt::sprintf("[%s]", s.section));
   Copy copy = copyWithout(*content, headers);
   for (const SectionContent& s : sections) appendSection(copy, s.section, prefix, *s.list);
-  return replaceFile(makeininame(name), copy.text);
+  return writeList(makeininame(name), copy.text);
 }
 
 bool rewriteSection(std::string_view section, std::string_view prefix, const LineList& list,

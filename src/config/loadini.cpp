@@ -284,6 +284,18 @@ void loadwaves() {
   waves.send = ini("Waves", "send", "", 360);
 }
 
+namespace {
+
+// A save cut short leaves a temporary copy beside its file; after a restart
+// it is of no use.
+void removeleftovers() {
+  for (const std::string* file : {&szINI, &afile, &pfile, &ufile, &vfile, &cfile, &efile, &rfile,
+                                  &szURLFile, &szServersFile, &szFFile})
+    removeStaleCopies(*file);
+}
+
+}  // namespace
+
 void loadini() {
   // Moving old keys and lists writes quib.ini; it is written once at the end.
   ProfileBatch batch;
@@ -295,6 +307,7 @@ void loadini() {
               szhost, writeServers);
   migrateList("WWW", "[Urls]", "Urls", {"w"}, ListType::Urls, szURLFile, szurl, writeUrls);
   loadbrowserandfinger();
+  removeleftovers();
   loadtext();
   loaddirs();
   loadclicks();

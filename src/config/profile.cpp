@@ -5,6 +5,7 @@
 #include <map>
 
 #include "config/filestore.h"
+#include "config/savefailure.h"
 #include "util/text.h"
 
 namespace quib {
@@ -130,7 +131,7 @@ Section& appendSection(IniFile& f, std::string_view name) {
   const bool separated =
       last.lines.empty() ? f.sections.size() == 1 : isBlankLine(last.lines.back());
   if (!separated) f.sections.back().lines.push_back({});
-  f.sections.push_back({std::string(name), Line{"[" + std::string(name) + "]"}, {}});
+  f.sections.push_back({std::string(name), Line{"[" + std::string(name) + "]", {}, {}, false, false}, {}});
   return f.sections.back();
 }
 
@@ -163,7 +164,9 @@ bool writable(const IniFile& f, const std::string& path) {
 }
 
 bool flush(const std::string& key, IniFile& f) {
-  if (replaceFile(key, serialize(f))) {
+  const bool ok = replaceFile(key, serialize(f));
+  noteSave(key, ok);
+  if (ok) {
     f.dirty = false;
     f.state = statFile(key, &f.stamp);
     return true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
+#include "config/savefailure.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/fixture.h"
@@ -49,6 +52,26 @@ class RenameWatch {
   int seen_ = 0;
 };
 
+// Files written while it lives stop growing at 256 bytes: a full disk, as
+// far as the writer can tell.
+class FullDisk {
+ public:
+  FullDisk() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = 256;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  void (*oldHandler_)(int);
+  rlimit old_;
+};
+
 class ShutdownTest : public QuibTest {
  protected:
   void SetUp() override {
@@ -63,6 +86,7 @@ class ShutdownTest : public QuibTest {
   }
   void TearDown() override {
     ::unsetenv("QUIB_HOME");
+    resetSaveFailures();
     QuibTest::TearDown();
   }
 };
@@ -145,6 +169,37 @@ TEST_F(ShutdownTest, SettingsAreWrittenCompletelyInOneGo) {
     EXPECT_TRUE(hasSection(section, ini)) << section;
   for (const char* key : {"options", "options2", "options3", "options4", "options5", "options6"})
     EXPECT_NE(getProfile("Options", key, "", 700, ini), "") << key;
+}
+
+TEST_F(ShutdownTest, AFailedSaveIsToldInTheStatusWindowWhileItIsOpen) {
+  const std::string told = "Error writing to file [" + szINI + "]: settings not saved";
+  testing::internal::CaptureStderr();
+  {
+    FullDisk full;
+    EXPECT_FALSE(writeProfile("Text", "quit", std::string(1000, 'x'), szINI));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "quib: " + told + "\n");
+  EXPECT_EQ(lines(statwin).back(), "*** " + told);
+  EXPECT_TRUE(changesLost());
+  // A later save that works clears it.
+  EXPECT_TRUE(writeProfile("Text", "quit", "bye", szINI));
+  EXPECT_FALSE(changesLost());
+}
+
+TEST_F(ShutdownTest, AFailedSaveAtShutdownIsToldAndTheOldFileKept) {
+  const std::string before = "[Quib]\nnick=me\n";
+  writeFile("quib.ini", before);
+  resetProfiles();
+  testing::internal::CaptureStderr();
+  {
+    FullDisk full;
+    ASSERT_TRUE(FrameClose(false));
+  }
+  // The windows are gone by then: standard error, and the exit status.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "quib: Error writing to file [" + szINI + "]: settings not saved\n");
+  EXPECT_TRUE(changesLost());
+  EXPECT_EQ(readFile("quib.ini"), before);
 }
 
 TEST_F(ShutdownTest, MaximizedFrameKeepsItsNormalRectangle) {

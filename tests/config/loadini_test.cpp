@@ -437,5 +437,21 @@ TEST_F(LoadIni, ASettingsFileInAMissingFolder) {
   EXPECT_FALSE(exists("missing"));
 }
 
+TEST_F(LoadIni, TemporaryCopiesOfAnInterruptedSaveGoAtStart) {
+  write("quib.ini", "[Quib]\nnick=me\n");
+  write("servers.ini", "[Servers]\n");
+  // Ours: copies of files we keep, named as a replace names them.
+  const char* leftovers[] = {".quib.ini.AbC123", ".servers.ini.x1Y2z3", ".remote.ini.000000",
+                             ".finger.txt.Qq9Zz0"};
+  // Not ours: other names, other lengths, other files.
+  const char* others[] = {".quib.ini.bak", ".quib.ini.backup1", "quib.ini.AbC123",
+                          ".other.ini.AbC123", ".quib.ini.AbC-23"};
+  for (const char* name : leftovers) write(name, "[Quib]\nnick=me\n");
+  for (const char* name : others) write(name, "kept");
+  loadini();
+  for (const char* name : leftovers) EXPECT_FALSE(exists(name)) << name;
+  for (const char* name : others) EXPECT_TRUE(exists(name)) << name;
+}
+
 }  // namespace
 }  // namespace quib::test
