@@ -106,7 +106,9 @@ TEST_F(CtcpTest, BuiltInRequestsAreAnsweredWithTheirLines) {
 
 TEST_F(CtcpTest, RequestsWithoutASenderAreShownButNotAnswered) {
   for (const char* prefix : {":", ":!", ":!b@h.net"}) {
-    for (const char* said : {"\x01VERSION\x01", "\x01PING 1\x01", "\x01" "ECHO hi\x01"}) {
+    for (const char* said : {"\x01VERSION\x01", "\x01PING 1\x01",
+                             "\x01"
+                             "ECHO hi\x01"}) {
       SCOPED_TRACE(std::string(prefix) + " " + said);
       clearStatus();
       line(std::string(prefix) + " PRIVMSG me :" + said);
