@@ -1,0 +1,115 @@
+#include "fuzz/world.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/frame.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "config/options.h"
+#include "config/profile.h"
+#include "config/settings.h"
+#include "irc/addresslist.h"
+#include "irc/nicklist.h"
+#include "irc/numerics.h"
+#include "net/connection.h"
+#include "net/linebuffer.h"
+#include "script/clientstate.h"
+#include "script/notifylist.h"
+#include "support/headless.h"
+
+namespace quib::fuzz {
+
+namespace {
+
+test::HeadlessWindows* windows = nullptr;
+std::string home;
+int server = -1;
+
+void startOnce() {
+  if (windows) return;
+  windows = new test::HeadlessWindows;
+  // Every settings write syncs its file: in memory that costs nothing.
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+  std::string tmpl = (base / "quibfuzz-XXXXXX").string();
+  home = ::mkdtemp(tmpl.data());
+  home += "/";
+  // The folder goes with the process, however it ends.
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+  });
+}
+
+}  // namespace
+
+void drainServer() {
+  char buffer[65536];
+  while (::read(server, buffer, sizeof buffer) > 0) {
+  }
+}
+
+int serverSocket() {
+  return server;
+}
+
+void freshWorld() {
+  startOnce();
+  resetWindows();
+  if (Sock >= 0) ::close(Sock);
+  if (server >= 0) ::close(server);
+  Sock = server = -1;
+  platform = windows;
+  *windows = test::HeadlessWindows{};
+  resetFrame();
+  resetConnection();
+  resetPrinting();
+  resetProfiles();
+  resetSettings();
+  resetClientState();
+  resetNotify();
+  resetNickLists();
+  resetReplyGrouping();
+  resetLineBuffer();
+  freeadl();
+  opt = Options{};
+  szPATH = szLBF = szGetDir = sendpath = szWAVEL = home;
+  szINI = home + "quib.ini";
+  szNickName = {"me", ""};
+  szCHN = "irc.test";
+  int ends[2];
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) != 0) std::abort();
+  Sock = ends[0];
+  server = ends[1];
+  Connected = true;
+  MakeNewWindow(kStatusName, 0);
+}
+
+void setOptions(std::uint8_t bits) {
+  opt.mil = bits & 1;
+  opt.lfe = opt.lfc = opt.lfr = (bits >> 1) & 1;
+  if (opt.lfe) {
+    // Definitions that show the event identifiers, so that text from the
+    // line reaches the evaluator as values.
+    szevs.aline("1:ON TEXT:*:*:/echo $nick $chan $parms $1-", false, 0);
+    szevs.aline("1:ON JOIN:#*:/echo $nick $address $chan", false, 0);
+    szevs.aline("1:ON NOTICE:*:*:/echo $nick $parms", false, 0);
+    szcoms.aline("1:PING:/echo $nick $parms", false, 0);
+    szraw.aline("*:*:/echo $numeric $parms", false, 0);
+  }
+  opt.ignore = (bits >> 2) & 1;
+  opt.udmw = (bits >> 3) & 1;
+  opt.sua = (bits >> 4) & 1;
+  opt.ajpf = (bits >> 5) & 1;
+  opt.highlight = (bits >> 6) & 1;
+  opt.notify = (bits >> 7) & 1;
+}
+
+}  // namespace quib::fuzz
