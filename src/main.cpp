@@ -19,6 +19,8 @@
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
+#include "ui/secretservice.h"
+#include "ui/setupdialog.h"
 #include "ui/signalwatcher.h"
 #include "ui/userinfo.h"
 
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
   quib::platform = &services;
   quib::ui::installInput(services);
   quib::ui::installUserInfoDialog();
+  quib::ui::installSetupDialog();
+  quib::ui::installSecretService();
 
   // A signal, the end of the desktop session, or the loop ending by any other
   // road all run the one shutdown, without questions; after it the frame is

@@ -13,6 +13,7 @@
 #include "config/options.h"
 #include "net/connection.h"
 #include "net/identd.h"
+#include "net/setup.h"
 #include "remote/definitions.h"
 #include "remote/uwho.h"
 #include "script/aliases.h"
@@ -32,7 +33,7 @@ namespace {
 // Whether the subsystem behind each menu command is built. Greyed commands
 // can still arrive through their accelerators; they beep.
 constexpr std::pair<int, bool> kMenuCommands[] = {
-    {cmd::Connect, true},       {cmd::Setup, false},        {cmd::Options, false},
+    {cmd::Connect, true},       {cmd::Setup, true},        {cmd::Options, false},
     {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
     {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
     {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
@@ -120,6 +121,7 @@ void CommandHandler(int command) {
   const Hwnd active = ws().activeChild();
   switch (command) {
     case cmd::Connect: ConnectCommand(); break;
+    case cmd::Setup: showSetupDialog(); break;
     case cmd::Exit: FrameClose(true); break;
     case cmd::Aliases: showAliasEditor(); break;
     case cmd::Remote: showRemoteEditor(); break;

@@ -7,6 +7,7 @@
 #include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/window.h"
+#include "app/windowplace.h"
 #include "config/lists.h"
 #include "config/profile.h"
 #include "config/saveini.h"
@@ -57,13 +58,6 @@ void closeAllWindows() {
     chfree(rec);
     if (h) ChildClose(h);
   }
-}
-
-// The frame's normal rectangle, kept while it is minimized or maximized.
-std::string mainGeometry() {
-  const Rect r = ws().frameRect();
-  return fmt::sprintf("%d,%d,%d,%d,%d", r.left, r.width(), r.top, r.height(),
-                      static_cast<int>(ws().frameState()));
 }
 
 void cleanup() {

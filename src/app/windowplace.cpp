@@ -160,4 +160,10 @@ Rect fitInside(const Rect& r, const Rect& area) {
   return {left, top, left + width, top + height};
 }
 
+std::string mainGeometry() {
+  const Rect r = ws().frameRect();
+  return fmt::sprintf("%d,%d,%d,%d,%d", r.left, r.width(), r.top, r.height(),
+                      static_cast<int>(ws().frameState()));
+}
+
 }  // namespace quib

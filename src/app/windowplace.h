@@ -25,6 +25,10 @@ struct NewPlacement {
 // area: a full entry as saved, a size-only entry cascaded.
 NewPlacement newWindowPlacement(const WindowRecord* rec, const Rect& area);
 
+// [Windows] main: the frame's normal rectangle, kept while it is minimized or
+// maximized, and its state.
+std::string mainGeometry();
+
 // Pushes r inside area, at least 50 wide and 100 high.
 Rect fitInside(const Rect& r, const Rect& area);
 

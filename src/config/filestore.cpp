@@ -121,7 +121,7 @@ void removeStaleCopies(const std::string& path) {
   }
 }
 
-bool replaceFile(const std::string& path, std::string_view content) {
+bool replaceFile(const std::string& path, std::string_view content, bool privateFile) {
   if (path.empty() || path.back() == '/') return false;
   const std::string target = resolvedTarget(path);
   struct stat old;
@@ -129,7 +129,7 @@ bool replaceFile(const std::string& path, std::string_view content) {
   if (::stat(target.c_str(), &old) == 0) {
     // Something there that we cannot read is never replaced: its content would be lost.
     if (!S_ISREG(old.st_mode) || ::access(target.c_str(), R_OK) != 0) return false;
-    mode = old.st_mode & 07777;
+    if (!privateFile) mode = old.st_mode & 07777;
   } else if (errno != ENOENT) {
     return false;
   }

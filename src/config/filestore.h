@@ -28,8 +28,9 @@ FileState statFile(const std::string& path, FileStamp* stamp);
 FileState readWholeFile(const std::string& path, std::string* content, FileStamp* stamp);
 // Replaces (or creates) the file with content. False, with the old file left
 // as it was, when the folder is missing, the old file cannot be read or is
-// not a regular file, or any step fails.
-bool replaceFile(const std::string& path, std::string_view content);
+// not a regular file, or any step fails. A private file is always left
+// readable by the user only, whatever mode the old one had.
+bool replaceFile(const std::string& path, std::string_view content, bool privateFile = false);
 // Removes what a replace of path cut short (the program killed before the
 // rename) left beside it: its temporary copies, named ".name.XXXXXX".
 void removeStaleCopies(const std::string& path);

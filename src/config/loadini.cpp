@@ -11,6 +11,7 @@
 #include "config/options.h"
 #include "config/profile.h"
 #include "config/saveini.h"
+#include "config/secrets.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
@@ -53,6 +54,9 @@ void loadidentity() {
   // A command line naming only the nick keeps the stored alternative.
   if (!nickFromCommandLine || szNickName[1].empty()) szNickName[1] = ini("Quib", "anick", "", 100);
   extractserv(ini("Quib", "host", "", 700));
+  // An older host key may still hold the password; else it is kept with the secrets.
+  if (szPassword.empty() && !szDesc.empty())
+    szPassword = secrets().lookup(SecretKind::Server, szDesc).value_or("");
   if (!serverFromCommandLine) szCHN = szHostName;
 }
 
@@ -100,10 +104,8 @@ void migrateList(std::string_view section, std::string_view header, std::string_
   }
 }
 
-bool writeServers(const LineList& list, std::string_view section, const std::string& file) {
-  LineList stored;
-  for (const LineNode& node : list) stored.aline(storedEntry(node.text), false, node.value);
-  return rewriteSection(section, "n", stored, file);
+bool writeServers(const LineList& list, std::string_view, const std::string& file) {
+  return saveservers(list, file);
 }
 
 bool writeUrls(const LineList& list, std::string_view section, const std::string& file) {
@@ -284,6 +286,18 @@ void loadwaves() {
   waves.send = ini("Waves", "send", "", 360);
 }
 
+void loadsocks() {
+  ufw = lowerAscii(ini("Socks", "Enabled", "no", 700).c_str()[0]) == 'y';
+  szSOCKShn = ini("Socks", "HostName", "", 100);
+  const long long port = toNumber(ini("Socks", "Port", "", 700));
+  SOCKS_PORT = port > 0 && port <= 65535 ? static_cast<int>(port) : kSocksPort;
+  szSOCKSuid = ini("Socks", "UserID", "", 100);
+  // An older file may hold the password in the clear; the next save moves it.
+  szSOCKSpw =
+      secrets().lookup(SecretKind::Socks, kSocksSecret).value_or(ini("Socks", "Password", "", 100));
+}
+
+
 namespace {
 
 // A save cut short leaves a temporary copy beside its file; after a restart
@@ -292,6 +306,7 @@ void removeleftovers() {
   for (const std::string* file : {&szINI, &afile, &pfile, &ufile, &vfile, &cfile, &efile, &rfile,
                                   &szURLFile, &szServersFile, &szFFile})
     removeStaleCopies(*file);
+  removeStaleCopies(PasswordFile::path());
 }
 
 }  // namespace
@@ -305,6 +320,7 @@ void loadini() {
   loadfiles();
   migrateList("Servers", "[Servers]", "Servers", {"sv", "n"}, ListType::Servers, szServersFile,
               szhost, writeServers);
+  fillpasswords(szhost);
   migrateList("WWW", "[Urls]", "Urls", {"w"}, ListType::Urls, szURLFile, szurl, writeUrls);
   loadbrowserandfinger();
   removeleftovers();
@@ -313,6 +329,7 @@ void loadini() {
   loadclicks();
   loadsubsystemlists();
   loadwaves();
+  loadsocks();
   loadwatchlists();
   szals = load("[Aliases]", "", afile, ListType::Plain);
   readpopups();

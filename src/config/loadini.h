@@ -29,5 +29,7 @@ void checkdir(std::string& dir);
 
 void loadclicks();
 void loadwaves();
+// [Socks], the password from the secrets.
+void loadsocks();
 
 }  // namespace quib

@@ -5,6 +5,7 @@
 #include "config/loadini.h"
 #include "config/options.h"
 #include "config/profile.h"
+#include "config/secrets.h"
 #include "config/settings.h"
 
 namespace quib {
@@ -100,6 +101,20 @@ bool saveident() {
                            {"userid", szUID},
                            {"system", szSYSTEM},
                            {"port", fmt::sprintf("%d", iport)}});
+}
+
+bool savesocks() {
+  SecretStore& store = secrets();
+  bool kept = true;
+  if (szSOCKSpw.empty())
+    kept = store.remove(SecretKind::Socks, kSocksSecret);
+  else if (store.lookup(SecretKind::Socks, kSocksSecret) != szSOCKSpw)
+    kept = store.store(SecretKind::Socks, kSocksSecret, szSOCKSpw);
+  return replace("Socks", {{"Enabled", ufw ? "yes" : "no"},
+                           {"HostName", szSOCKShn},
+                           {"Port", fmt::sprintf("%d", SOCKS_PORT)},
+                           {"UserID", szSOCKSuid}}) &&
+         kept;
 }
 
 bool savefileserver() {

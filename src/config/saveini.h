@@ -18,6 +18,8 @@ bool savewaves();
 bool saveclicks();
 // [Ident] (the setup dialog) and [FileServer] (the options dialog).
 bool saveident();
+// [Socks] without the password, which goes into the secrets.
+bool savesocks();
 bool savefileserver();
 
 }  // namespace quib

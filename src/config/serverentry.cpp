@@ -2,10 +2,14 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "config/listfile.h"
 #include "config/profile.h"
+#include "config/secrets.h"
 #include "config/settings.h"
 #include "util/text.h"
 
@@ -18,10 +22,65 @@ namespace {
 
 constexpr std::string_view kServerMark = "SERVER:";
 constexpr std::string_view kGroupMark = "GROUP:";
+constexpr std::size_t kGroupMax = 20;
+
+std::minstd_rand& generator() {
+  static std::minstd_rand g(std::random_device{}());
+  return g;
+}
 
 int draw() {
-  static std::minstd_rand generator(std::random_device{}());
-  return std::uniform_int_distribution<int>(0, 14)(generator);
+  return std::uniform_int_distribution<int>(0, 14)(generator());
+}
+
+// Where the parts of an entry lie: the description before "SERVER:", then
+// host ":" ports [":" password] up to "GROUP:".
+struct EntryLayout {
+  std::string_view description, rest, group;
+  bool marked = false;     // has "SERVER:"
+  std::size_t restAt = 0;  // offset of rest in the entry
+};
+
+EntryLayout layoutOf(std::string_view entry) {
+  EntryLayout l;
+  l.rest = entry;
+  if (const std::size_t at = entry.find(kServerMark); at != std::string_view::npos) {
+    l.marked = true;
+    l.description = entry.substr(0, at);
+    l.restAt = at + kServerMark.size();
+    l.rest = entry.substr(l.restAt);
+  }
+  if (const std::size_t at = l.rest.find(kGroupMark); at != std::string_view::npos) {
+    l.group = l.rest.substr(at + kGroupMark.size());
+    l.rest = l.rest.substr(0, at);
+  }
+  return l;
+}
+
+bool sameName(const std::vector<std::pair<std::string, std::string>>& list, std::string_view name) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](const auto& item) { return equalsIgnoreCase(item.first, name); });
+}
+
+// The secrets hold the passwords of the list's entries and of the current
+// server, and nothing else: a deleted or renamed entry leaves none behind.
+bool syncpasswords(const LineList& list) {
+  std::vector<std::pair<std::string, std::string>> wanted;
+  for (const LineNode& node : list) {
+    ServerFields f = entryfields(node.text);
+    if (!f.password.empty() && !f.description.empty() && !sameName(wanted, f.description))
+      wanted.emplace_back(std::move(f.description), std::move(f.password));
+  }
+  if (!szPassword.empty() && !szDesc.empty() && !sameName(wanted, szDesc))
+    wanted.emplace_back(szDesc, szPassword);
+  SecretStore& store = secrets();
+  bool ok = true;
+  for (const std::string& name : store.names(SecretKind::Server))
+    if (!sameName(wanted, name)) ok = store.remove(SecretKind::Server, name) && ok;
+  for (const auto& [name, password] : wanted)
+    if (store.lookup(SecretKind::Server, name) != password)
+      ok = store.store(SecretKind::Server, name, password) && ok;
+  return ok;
 }
 
 // The port at the start of text, up to the next "," or ":"; anything that is
@@ -57,20 +116,14 @@ void extractserv(std::string_view entry) {
   const int previous = Port;
   Port = kDefaultPort;
   if (entry.empty()) return;
-  std::string_view rest = entry;
-  if (const std::size_t at = rest.find(kServerMark); at != std::string_view::npos) {
-    szDesc = rest.substr(0, at);
-    rest.remove_prefix(at + kServerMark.size());
-  }
-  if (const std::size_t at = rest.find(kGroupMark); at != std::string_view::npos) {
-    szGroup = rest.substr(at + kGroupMark.size());
-    rest = rest.substr(0, at);
-  }
-  const std::size_t colon = rest.find(':');
-  szHostName = rest.substr(0, colon);
+  const EntryLayout l = layoutOf(entry);
+  szDesc = l.description;
+  szGroup = l.group;
+  const std::size_t colon = l.rest.find(':');
+  szHostName = l.rest.substr(0, colon);
   if (szDesc.empty()) szDesc = szHostName;
   if (colon == std::string_view::npos) return;
-  const std::string_view ports = rest.substr(colon + 1);
+  const std::string_view ports = l.rest.substr(colon + 1);
   const std::size_t chosen = drawPort(ports, previous);
   Port = portAt(ports.substr(chosen));
   const std::size_t passwordColon = ports.find(':', chosen);
@@ -78,35 +131,83 @@ void extractserv(std::string_view entry) {
 }
 
 std::string storedEntry(std::string_view entry) {
-  std::string_view head, rest = entry, tail;
-  if (const std::size_t at = rest.find(kServerMark); at != std::string_view::npos) {
-    head = rest.substr(0, at + kServerMark.size());
-    rest.remove_prefix(at + kServerMark.size());
-  }
-  if (const std::size_t at = rest.find(kGroupMark); at != std::string_view::npos) {
-    tail = rest.substr(at);
-    rest = rest.substr(0, at);
-  }
+  const EntryLayout l = layoutOf(entry);
+  std::string_view rest = l.rest;
   // host ":" ports, and nothing after the ports.
   if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos)
     rest = rest.substr(0, rest.find(':', colon + 1));
-  return std::string(head) + std::string(rest) + std::string(tail);
+  std::string stored(entry.substr(0, l.restAt));
+  stored += rest;
+  if (l.rest.size() + l.restAt < entry.size()) stored += entry.substr(l.restAt + l.rest.size());
+  return stored;
+}
+
+void seedports(unsigned seed) {
+  generator().seed(seed);
+}
+
+ServerFields entryfields(std::string_view entry) {
+  const EntryLayout l = layoutOf(entry);
+  ServerFields f;
+  const std::size_t colon = l.rest.find(':');
+  f.host = l.rest.substr(0, colon);
+  f.description = l.marked && !l.description.empty() ? l.description : f.host;
+  if (colon != std::string_view::npos) {
+    const std::string_view after = l.rest.substr(colon + 1);
+    const std::size_t next = after.find(':');
+    f.ports = after.substr(0, next);
+    if (next != std::string_view::npos) f.password = after.substr(next + 1);
+  }
+  f.group = l.group;
+  return f;
+}
+
+bool editableentry(std::string_view entry) {
+  const EntryLayout l = layoutOf(entry);
+  const std::size_t colon = l.rest.find(':');
+  return l.marked && colon != std::string_view::npos && colon > 0 && colon + 1 < l.rest.size();
+}
+
+std::string buildentry(const ServerFields& f) {
+  std::string entry = f.description + std::string(kServerMark) + f.host + ":" + f.ports;
+  if (!f.password.empty()) entry += ":" + f.password;
+  const std::string group =
+      cutTo(std::string_view(f.group).substr(0, f.group.find(' ')), kGroupMax);
+  if (!group.empty()) entry += std::string(kGroupMark) + group;
+  return entry;
+}
+
+void fillpasswords(LineList& list) {
+  for (LineNode& node : list) {
+    const ServerFields f = entryfields(node.text);
+    if (!f.password.empty() || f.ports.empty() || f.description.empty()) continue;
+    const std::optional<std::string> password = secrets().lookup(SecretKind::Server, f.description);
+    if (!password || password->empty()) continue;
+    // The password goes right after the ports, the rest of the text unchanged.
+    const EntryLayout l = layoutOf(node.text);
+    const std::size_t portsEnd = l.restAt + f.host.size() + 1 + f.ports.size();
+    node.text.replace(portsEnd, l.restAt + l.rest.size() - portsEnd, ":" + *password);
+  }
+}
+
+bool saveservers(const LineList& list, const std::string& file) {
+  const bool kept = syncpasswords(list);
+  LineList stored;
+  for (const LineNode& node : list) stored.aline(storedEntry(node.text), false, node.value);
+  return rewriteSection("Servers", "n", stored, file) && kept;
 }
 
 bool savesetup() {
   std::vector<ProfileKey> keys = {
       {"user", szUser}, {"email", szEmail}, {"nick", szNickName[0]}, {"anick", szNickName[1]}};
-  // Passwords never go into the settings in the clear, so the current one is left out.
+  // The current server's password is kept with the secrets under its description.
   if (!szDesc.empty() && !szHostName.empty()) {
     std::string host = fmt::sprintf("%sSERVER:%s:%d", szDesc, szHostName, Port);
     if (!szGroup.empty()) host += std::string(kGroupMark) + szGroup;
     keys.push_back({"host", host});
   }
   const bool quib = replaceProfileSection("Quib", keys, szINI);
-  LineList stored;
-  for (const LineNode& node : szhost) stored.aline(storedEntry(node.text), false, node.value);
-  const bool servers = rewriteSection("Servers", "n", stored, szServersFile);
-  return quib && servers;
+  return saveservers(szhost, szServersFile) && quib;
 }
 
 }  // namespace quib

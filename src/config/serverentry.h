@@ -1,10 +1,15 @@
 #pragma once
 // Server entries and the current server. An entry is one text:
 // description "SERVER:" host ":" ports [":" password] ["GROUP:" group],
-// ports being one port or several separated by commas. Main thread only.
+// ports being one port or several separated by commas. In memory an entry
+// holds its password; the servers file and quib.ini never do, the password
+// being kept with the other secrets under the entry's description. Main
+// thread only.
 
 #include <string>
 #include <string_view>
+
+#include "app/linelist.h"
 
 namespace quib {
 
@@ -17,9 +22,30 @@ extern int Port;
 // Makes the entry the current server; with several ports one is picked at
 // random, avoiding the port used before when it can.
 void extractserv(std::string_view entry);
+// Starts the port draws afresh from seed (tests).
+void seedports(unsigned seed);
+
+// The parts of an entry. One without "SERVER:" is a host with ports, known by
+// its host.
+struct ServerFields {
+  std::string description, host, ports, password, group;
+};
+ServerFields entryfields(std::string_view entry);
+// Whether the server dialog can edit the entry: it has "SERVER:", a host
+// after it and something after the host's ":".
+bool editableentry(std::string_view entry);
+// The entry the server dialog makes of its fields; the group is cut at its
+// first blank and to 20 characters.
+std::string buildentry(const ServerFields& fields);
 
 // The entry as it may be stored: any password part left out.
 std::string storedEntry(std::string_view entry);
+// Gives each entry without a password the one kept for its description.
+void fillpasswords(LineList& list);
+// Writes the list to its section of the servers file, the passwords going
+// into the secrets (which then hold those of the list and the current server
+// only).
+bool saveservers(const LineList& list, const std::string& file);
 
 // Writes the identity and the current server to [Quib] and the server list
 // to the servers file.

@@ -1,6 +1,9 @@
 #include "config/serverlist.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "config/serverentry.h"
 #include "config/settings.h"
@@ -27,9 +30,9 @@ std::string_view groupOf(std::string_view entry) {
 
 }  // namespace
 
-const LineNode* findserv(std::string_view description) {
+const LineNode* findserv(std::string_view description, const LineNode* editnl) {
   for (const LineNode& node : szhost)
-    if (equalsIgnoreCase(descriptionOf(node.text), description)) return &node;
+    if (&node != editnl && equalsIgnoreCase(descriptionOf(node.text), description)) return &node;
   return nullptr;
 }
 
@@ -63,6 +66,26 @@ void getnextserver() {
   extractserv(first.text);
   szconnect.aline(first.text, false, first.value);
   szconnect.rtopline();
+}
+
+}  // namespace quib
+
+namespace quib {
+
+bool sorthosts(LineList& list) {
+  std::vector<LineNode> nodes(list.begin(), list.end());
+  const auto before = [](const LineNode& a, const LineNode& b) {
+    const std::string_view ga = groupOf(a.text), gb = groupOf(b.text);
+    if (ga.empty() != gb.empty()) return !ga.empty();
+    if (const int c = compareIgnoreCase(ga, gb)) return c < 0;
+    return compareIgnoreCase(a.text, b.text) < 0;
+  };
+  // Stable, as the neighbour exchanges it replaces were: equal entries keep their order.
+  if (std::is_sorted(nodes.begin(), nodes.end(), before)) return false;
+  std::stable_sort(nodes.begin(), nodes.end(), before);
+  list.freelines();
+  for (LineNode& node : nodes) list.push(std::move(node));
+  return true;
 }
 
 }  // namespace quib

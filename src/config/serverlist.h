@@ -12,8 +12,8 @@ namespace quib {
 extern LineList szconnect;
 
 // The entry of the server list with this description (ignoring case), or
-// null.
-const LineNode* findserv(std::string_view description);
+// null; editnl, the entry being edited, is passed over.
+const LineNode* findserv(std::string_view description, const LineNode* editnl = nullptr);
 
 // Sets Port to a port of the entry with this description, chosen at random
 // when it lists several (avoiding the current one when it can). Without such
@@ -27,5 +27,10 @@ bool buildconnectlist(std::string_view group);
 // Makes the first entry of szconnect the current server and moves it to the
 // end, so that each call takes the next one. Nothing when szconnect is empty.
 void getnextserver();
+
+// Sorts the list: entries with a group first, by group and then by their
+// whole text, then those without, by their text (ignoring case). Answers
+// whether anything moved.
+bool sorthosts(LineList& list);
 
 }  // namespace quib

@@ -23,6 +23,10 @@ std::string szUID;
 std::string szSYSTEM = "UNIX";
 int iport = 113;
 
+bool ufw = false;
+std::string szSOCKShn, szSOCKSuid, szSOCKSpw;
+int SOCKS_PORT = kSocksPort;
+
 TextSettings text;
 bool fswarning = true;
 ClickSettings clicks;
@@ -46,6 +50,11 @@ void resetSettings() {
   identserver = false;
   szSYSTEM = "UNIX";
   iport = 113;
+  ufw = false;
+  szSOCKShn.clear();
+  szSOCKSuid.clear();
+  szSOCKSpw.clear();
+  SOCKS_PORT = kSocksPort;
   text = TextSettings{};
   fswarning = true;
   clicks = ClickSettings{};

@@ -37,6 +37,15 @@ extern std::string szUID;  // user id, no blanks
 extern std::string szSYSTEM;
 extern int iport;
 
+// [Socks]: the firewall the server connection may go through. The password
+// is kept with the other secrets, never in the settings file.
+extern bool ufw;
+extern std::string szSOCKShn;  // proxy host; empty: the SOCKS_HOST environment variable
+extern std::string szSOCKSuid;
+extern std::string szSOCKSpw;
+extern int SOCKS_PORT;
+inline constexpr int kSocksPort = 1080;
+
 // [Text]
 struct TextSettings {
   std::string highlight;

@@ -77,6 +77,10 @@ void DoRetrieval(std::intptr_t word);
 void ResetConnectValues();
 // The user ends the connection or the connect attempt.
 void DoDisconnect();
+// Starts a new connect to the current server: an attempt under way is
+// cancelled and an open connection closed first, and the connect timers and
+// retries of the last one are forgotten.
+void connectafresh();
 // The failure routine: closes everything, prints message when a connect or
 // connection was active and schedules a retry when one is due. Answers
 // whether one was active.

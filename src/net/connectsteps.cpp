@@ -24,6 +24,7 @@
 #include "net/identd.h"
 #include "net/localaddress.h"
 #include "net/netservices.h"
+#include "net/setup.h"
 #include "net/socket.h"
 #include "remote/addressrequests.h"
 #include "script/commands.h"
@@ -35,11 +36,6 @@
 namespace quib {
 
 namespace {
-
-bool setupComplete() {
-  return !szUser.empty() && !szEmail.empty() && !szNickName[0].empty() && !szHostName.empty() &&
-         Port != 0;
-}
 
 // A server given as host[:port]; a missing, empty, zero or unreadable port
 // is the default one.
@@ -112,8 +108,11 @@ void DoInitConnect(int fresh) {
     printStatus("*** Still trying to initialize Winsock...", kFeedback);
     return;
   }
-  if (!setupComplete()) {
+  if (const std::vector<std::string> missing = missingsetup(); !missing.empty()) {
     ws().setMenuText(cmd::Connect, "&Connect");
+    std::string names;
+    for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+    printStatus(fmt::sprintf("*** Cannot connect: fill in %s in the setup", names), kFeedback);
     ws().beep();
     ws().postCommand(cmd::Setup);
     return;

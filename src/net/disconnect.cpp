@@ -19,6 +19,19 @@ namespace quib {
 namespace {
 
 constexpr int kRetryDelayMs = 1500;
+constexpr int kFreshConnectMs = 100;
+constexpr int kReconnectMs = 1000;
+
+std::string quitline() {
+  return text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit);
+}
+
+void stopconnecting() {
+  ws().stopTimer(timer::FreshConnect);
+  ws().stopTimer(timer::ConnectRetry);
+  connectretries = 0;
+  connecttimeout = 0;
+}
 
 }  // namespace
 
@@ -31,7 +44,6 @@ bool werr(std::string_view message) {
   setStatusCaption("Status");
   if (!InUwho()) clearuwho();
   clearplayqueue();
-  joinstr.clear();
   // The notify list shows who is on this server.
   if (notifywin) ChildClose(notifywin);
   if (Connecting && opt.rtc && connectretries > 0) {
@@ -39,26 +51,45 @@ bool werr(std::string_view message) {
     --connectretries;
     connecttimeout = opt.rtod;
     ws().startTimer(timer::ConnectRetry, kRetryDelayMs);
+  } else {
+    // The channels of the command line wait for the retry's logon.
+    joinstr.clear();
   }
   ResolvingLocal = Connected = Connecting = false;
   return active;
 }
 
 void DoDisconnect() {
-  ws().stopTimer(timer::FreshConnect);
-  ws().stopTimer(timer::ConnectRetry);
-  connectretries = 0;
-  connecttimeout = 0;
+  stopconnecting();
   if (Connected && Sock != NoSocket) {
-    Sendline(
-        text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit),
-        0);
+    Sendline(quitline(), 0);
     SentQuit = true;
     printStatus("*** Disconnected", kFeedback);
   } else if (Connecting) {
     printStatus("*** Connect cancelled", kFeedback);
   }
   werr("");
+}
+
+}  // namespace quib
+
+namespace quib {
+
+void connectafresh() {
+  stopconnecting();
+  if (!Connected && !Connecting) {
+    ws().startTimer(timer::FreshConnect, kFreshConnectMs);
+    return;
+  }
+  if (Connected) {
+    Sendline(quitline(), 0);
+    SentQuit = true;
+    Pp(statwin, "*** Disconnected", kFeedback);
+  } else {
+    Pp(statwin, "*** Cancelled connect", kFeedback);
+  }
+  werr("");
+  ws().startTimer(timer::FreshConnect, kReconnectMs);
 }
 
 }  // namespace quib

@@ -18,8 +18,6 @@ namespace quib {
 namespace {
 
 constexpr std::size_t kNickSlot = 100;
-constexpr int kFreshConnectMs = 100;
-constexpr int kReconnectMs = 1000;
 constexpr int kMaxPort = 65535;
 
 std::string quitline() {
@@ -37,14 +35,6 @@ bool alldigits(std::string_view word) {
 int portnumber(std::string_view word) {
   const long long port = toNumber(word);
   return port > 0 && port <= kMaxPort ? static_cast<int>(port) : kDefaultPort;
-}
-
-// The connect timers and retries of the previous selection no longer apply.
-void stopconnecting() {
-  ws().stopTimer(timer::FreshConnect);
-  ws().stopTimer(timer::ConnectRetry);
-  connectretries = 0;
-  connecttimeout = 0;
 }
 
 // server host[:port] [password] or host [port [password]].
@@ -135,29 +125,18 @@ int doservercommand(CommandCall& call) {
     }
   }
   if (szHostName.empty()) return fail(statwin, "* /server: No server specified", kFeedback);
-  stopconnecting();
-  if (!Connected && !Connecting) {
-    ws().startTimer(timer::FreshConnect, kFreshConnectMs);
-    return 1;
-  }
-  if (Connected) {
-    Sendline(quitline(), 0);
-    SentQuit = true;
-    Pp(statwin, "*** Disconnected", kFeedback);
-  } else {
-    Pp(statwin, "*** Cancelled connect", kFeedback);
-  }
-  werr("");
-  ws().startTimer(timer::FreshConnect, kReconnectMs);
+  connectafresh();
   return 1;
 }
 
 int dodisconnectcommand(CommandCall&) {
-  stopconnecting();
   if (Connected) {
     DoDisconnect();
     return 1;
   }
+  ws().stopTimer(timer::FreshConnect);
+  ws().stopTimer(timer::ConnectRetry);
+  connectretries = connecttimeout = 0;
   if (!Connecting) return notconnected();
   printStatus("*** Disconnected", kFeedback);
   werr("");

@@ -283,23 +283,39 @@ TEST_F(ConnectStartTest, WaitsForTheNetworkLayer) {
   EXPECT_TRUE(win.posted.empty());
 }
 
-TEST_F(ConnectStartTest, MissingSetupOpensTheSetupDialog) {
-  std::string* fields[] = {&szUser, &szEmail, &szNickName[0], &szHostName};
-  for (std::string* field : fields) {
-    const std::string kept = *field;
-    field->clear();
+TEST_F(ConnectStartTest, MissingSetupNamesTheFieldsAndOpensTheSetupDialog) {
+  const struct {
+    std::vector<std::string*> cleared;
+    const char* line;
+  } cases[] = {
+      {{&szUser}, "*** Cannot connect: fill in Real Name in the setup"},
+      {{&szEmail}, "*** Cannot connect: fill in E-Mail in the setup"},
+      {{&szNickName[0]}, "*** Cannot connect: fill in Nick Name in the setup"},
+      {{&szHostName}, "*** Cannot connect: fill in IRC Server in the setup"},
+      {{&szUser, &szEmail, &szNickName[0]},
+       "*** Cannot connect: fill in Real Name, E-Mail, Nick Name in the setup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> kept;
+    for (std::string* field : c.cleared) {
+      kept.push_back(*field);
+      field->clear();
+    }
     win.commands.clear();
+    const int beeps = win.beeps;
     DoInitConnect(1);
     EXPECT_EQ(win.commands, std::vector<int>{cmd::Setup});
     EXPECT_FALSE(Connecting);
-    *field = kept;
+    EXPECT_EQ(win.beeps, beeps + 1);
+    EXPECT_EQ(win.menuText[cmd::Connect], "&Connect");
+    EXPECT_EQ(lines(status).back(), c.line);
+    for (std::size_t i = 0; i < kept.size(); ++i) *c.cleared[i] = kept[i];
   }
   Port = 0;
   DoInitConnect(1);
   EXPECT_FALSE(Connecting);
-  EXPECT_EQ(win.beeps, 5);
-  EXPECT_EQ(win.menuText[cmd::Connect], "&Connect");
-  EXPECT_TRUE(lines(status).empty());
+  EXPECT_EQ(lines(status).back(), "*** Cannot connect: fill in IRC Server in the setup");
 }
 
 TEST_F(ConnectStartTest, FreshConnectAnnouncesTheServerAndBeginsResolving) {

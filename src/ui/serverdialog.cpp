@@ -1,0 +1,93 @@
+#include "ui/serverdialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/frame.h"
+#include "net/setup.h"
+#include "ui/convert.h"
+
+namespace quib::ui {
+
+namespace {
+
+QLineEdit* field(QWidget* parent, const char* name, const std::string& text, int length) {
+  auto* edit = new QLineEdit(decodeBytes(text), parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  if (length) edit->setMaxLength(length);
+  return edit;
+}
+
+}  // namespace
+
+ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const LineNode* editnl)
+    : QDialog(parent), fields_(fields), editnl_(editnl) {
+  setObjectName(QStringLiteral("ADDSERVER_DLG"));
+  setWindowTitle(editnl ? QStringLiteral("Quib Edit Server") : QStringLiteral("Quib Add Server"));
+  description_ = field(this, "description", fields.description, 60);
+  host_ = field(this, "host", fields.host, 70);
+  ports_ = field(this, "ports", fields.ports.empty() ? std::string("6667") : fields.ports, 60);
+  group_ = field(this, "group", fields.group, 0);
+  password_ = field(this, "password", fields.password, 50);
+  password_->setEchoMode(QLineEdit::Password);
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("&Description:"), description_);
+  form->addRow(QStringLiteral("IRC &Server:"), host_);
+  form->addRow(QStringLiteral("&Port(s):"), ports_);
+  form->addRow(QStringLiteral("&Group:"), group_);
+  form->addRow(QStringLiteral("Pass&word:"), password_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(editnl ? QStringLiteral("OK") : QStringLiteral("&Add"),
+                     QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(
+      new QLabel(QStringLiteral("Passwords are ONLY needed by special types of users."), this));
+  layout->addWidget(buttons);
+}
+
+void ServerDialog::accept() {
+  ServerFields f{encodeText(description_->text()), encodeText(host_->text()),
+                 encodeText(ports_->text()), encodeText(password_->text()),
+                 encodeText(group_->text())};
+  QLineEdit* back = nullptr;
+  switch (checkserver(&f, editnl_)) {
+    case ServerCheck::Ok:
+      break;
+    case ServerCheck::NoDescription:
+      back = description_;
+      break;
+    case ServerCheck::Duplicate:
+      QMessageBox::warning(this, QString::fromLatin1(kAppName),
+                           QStringLiteral("An entry with this description already exists!"));
+      description_->setFocus();
+      return;
+    case ServerCheck::NoServer:
+      back = host_;
+      break;
+    case ServerCheck::NoPorts:
+      back = ports_;
+      break;
+  }
+  if (back) {
+    QApplication::beep();
+    back->setFocus();
+    return;
+  }
+  fields_ = std::move(f);
+  QDialog::accept();
+}
+
+}  // namespace quib::ui
