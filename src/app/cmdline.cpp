@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "util/channelname.h"
 #include "util/text.h"
 
 namespace quib {
@@ -14,8 +15,6 @@ namespace quib {
 namespace {
 
 constexpr std::size_t kNickSize = 100;
-
-bool isChannelPrefix(char c) { return c == '#' || c == '&' || c == '+'; }
 
 std::string join(const std::vector<std::string>& parts, char separator) {
   std::string out;
@@ -77,11 +76,11 @@ void ProcessCmdLine(std::string_view line) {
     }
     bool quoted = false;
     const std::string token = nextToken(line, i, &quoted);
-    if (quoted || (token[0] != '-' && !isChannelPrefix(token[0]))) {
+    if (quoted || (token[0] != '-' && !isChannelType(token[0]))) {
       if (!token.empty()) szINI = token;
       continue;
     }
-    if (isChannelPrefix(token[0])) {
+    if (isChannelType(token[0])) {
       channels.push_back(token);
       IsServer = true;
       continue;

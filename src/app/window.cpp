@@ -9,6 +9,7 @@
 #include "app/wrap.h"
 #include "config/options.h"
 #include "irc/membership.h"
+#include "util/channelname.h"
 #include "util/text.h"
 
 namespace quib {
@@ -79,8 +80,7 @@ WindowKind kindForName(std::string_view name) {
   if (equalsIgnoreCase(name, "Links List")) return WindowKind::LinksList;
   if (startsWithIgnoreCase(name, "Get ") || startsWithIgnoreCase(name, "Send "))
     return WindowKind::Transfer;
-  if (!name.empty() && (name[0] == '#' || name[0] == '&' || name[0] == '+'))
-    return WindowKind::Channel;
+  if (channelType(name)) return WindowKind::Channel;
   return WindowKind::Query;
 }
 
@@ -133,7 +133,7 @@ void settitle(WindowRecord* rec) {
 void legalize(std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (i == 0 && (c == '#' || c == '&' || c == '+')) continue;
+    if (i == 0 && isChannelType(c)) continue;
     if (!isLetter(c) && !isDigit(c)) text[i] = '_';
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/channelname.h"
+
 namespace quib {
 
 namespace {
@@ -47,6 +49,7 @@ ServerSupport& serverSupport() {
 
 void resetServerSupport() {
   support = ServerSupport{};
+  resetChannelTypes();
 }
 
 void readServerSupport(const std::vector<std::string_view>& tokens) {
@@ -60,7 +63,7 @@ void readServerSupport(const std::vector<std::string_view>& tokens) {
     } else if (name == "CHANMODES") {
       readChanModes(value);
     } else if (name == "CHANTYPES") {
-      support.chanTypes = value;
+      setChannelTypes(value);
     } else if (name == "STATUSMSG") {
       support.statusMsg = value;
     } else if (name == "NAMESX") {

@@ -1,7 +1,7 @@
 #pragma once
 // What the server says it supports in its 005 lines: the nick prefixes and
-// their modes, the kinds of channel modes, channel name prefixes and the
-// extensions we ask for. Until a server says otherwise the values are those
+// their modes, the kinds of channel modes and the extensions we ask for (the
+// characters of channel names are kept with the channel name helpers). Until a server says otherwise the values are those
 // of a server that sends no 005 at all. Main thread only.
 
 #include <string>
@@ -20,7 +20,6 @@ struct ServerSupport {
   std::string paramModes = "k";
   std::string setParamModes = "l";
   std::string flagModes;  // letters outside every kind are flags too
-  std::string chanTypes = "#&+";
   std::string statusMsg;  // prefixes a message may carry before a channel
   bool namesx = false;
   bool uhnames = false;

@@ -12,6 +12,7 @@
 #include "irc/modes.h"
 #include "irc/numerics.h"
 #include "net/flood.h"
+#include "util/channelname.h"
 #include "util/text.h"
 
 namespace quib {
@@ -174,9 +175,7 @@ void printinfo(int first) {
 }
 
 char chanprefix(std::string_view name) {
-  if (name.empty()) return 0;
-  const char c = name[0];
-  return (c == '#' || c == '&' || c == '+') ? c : 0;
+  return channelType(name);
 }
 
 bool ignoring(std::string_view kind) {

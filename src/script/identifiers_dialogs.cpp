@@ -8,6 +8,7 @@
 #include "config/settings.h"
 #include "script/identifiers.h"
 #include "script/scripthooks.h"
+#include "util/channelname.h"
 #include "util/text.h"
 
 namespace quib {
@@ -49,7 +50,7 @@ bool quoted(IdentifierCall& call, std::string_view start, std::string& out) {
 }
 
 std::string withprefix(char prefix, std::string value) {
-  if (prefix && !value.empty() && !channelprefix(value[0])) value.insert(value.begin(), prefix);
+  if (prefix && !channelType(value)) value.insert(value.begin(), prefix);
   return value;
 }
 

@@ -1,6 +1,7 @@
 // The parameters of an invocation: $1, $$1, #$1, *2-, *1-3 and the words of
 // the parameter string they come from.
 #include "script/invocation.h"
+#include "util/channelname.h"
 #include "util/text.h"
 
 namespace quib {
@@ -23,10 +24,6 @@ std::size_t digitrun(std::string_view text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && isDigit(text[end])) ++end;
   return end;
-}
-
-bool channelprefix(char c) {
-  return c == '#' || c == '&' || c == '+';
 }
 
 }  // namespace
@@ -62,7 +59,7 @@ bool parametervalue(const Invocation& inv, std::string_view word, std::string& o
   if (!value && required) return false;
   out.clear();
   if (value) {
-    if (prefix && !channelprefix(value->front())) out += prefix;
+    if (prefix && !isChannelType(value->front())) out += prefix;
     out += *value;
   }
   out += word.substr(end);

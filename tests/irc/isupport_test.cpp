@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/channelname.h"
+
 namespace quib {
 namespace {
 
@@ -99,7 +101,8 @@ TEST(ServerSupport, PrefixesRankAndSplitNamesEntries) {
   EXPECT_EQ(prefixRankOfChar(s, '%'), 3u);
   EXPECT_EQ(prefixRankOfChar(s, 'x'), 5u);
   EXPECT_EQ(prefixRankOfMode(s, 'v'), 4u);
-  EXPECT_EQ(s.chanTypes, "#");
+  EXPECT_TRUE(isChannelType('#'));
+  EXPECT_FALSE(isChannelType('&'));
   EXPECT_EQ(s.statusMsg, "~&@%+");
   EXPECT_TRUE(s.namesx && s.uhnames && s.monitor);
 
@@ -118,7 +121,8 @@ TEST(ServerSupport, MalformedValuesKeepWhatWasKnown) {
   readServerSupport(words("PREFIX=(qov)~@ PREFIX=ov@+ CHANTYPES=#&"));
   EXPECT_EQ(serverSupport().prefixModes, "ov");
   EXPECT_EQ(serverSupport().prefixChars, "@+");
-  EXPECT_EQ(serverSupport().chanTypes, "#&");
+  EXPECT_EQ(channelType("&x"), '&');
+  EXPECT_EQ(channelType("+x"), 0);
   readServerSupport(words("PREFIX="));
   EXPECT_EQ(splitNamesEntry(serverSupport(), "@op").nick, "@op");
   readServerSupport(words("-NAMESX NAMESX -NAMESX"));

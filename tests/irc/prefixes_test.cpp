@@ -100,6 +100,20 @@ TEST_F(PrefixesTest, EveryPrefixOfANamesxEntryIsKept) {
   EXPECT_EQ(box(rec), (Lines{"@me", "+multi", "peer"}));
 }
 
+TEST_F(PrefixesTest, ChannelsAreNamedByTheServersChannelTypes) {
+  line(":irc.test 005 me CHANTYPES=#! :are supported by this server");
+  line(":me!m@h JOIN !sAFE1");
+  const WindowRecord* rec = channelWindow("!sAFE1");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rec->kind, WindowKind::Channel);
+  line(":bob!b@h PRIVMSG !sAFE1 :hello");
+  EXPECT_EQ(last(rec->handle), "<bob> hello");
+  // "&" begins no channel here: a JOIN of it is left at once.
+  line(":me!m@h JOIN &local");
+  EXPECT_EQ(channelWindow("&local"), nullptr);
+  EXPECT_EQ(sent(), (Lines{"MODE !sAFE1", "PART &local"}));
+}
+
 TEST_F(PrefixesTest, WithoutA005TheListKnowsOpsAndVoices) {
   WindowRecord* rec = joined("@op +voice %odd plain");
   ASSERT_NE(rec, nullptr);
