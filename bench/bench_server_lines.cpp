@@ -15,6 +15,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "support/headless.h"
@@ -90,6 +91,7 @@ class Program {
     resetWindows();
     resetPrinting();
     resetNickLists();
+    resetServerSupport();
     opt = Options{};
     szPATH = home_.string() + "/";
     szINI = szPATH + "quib.ini";
@@ -100,17 +102,27 @@ class Program {
   ~Program() {
     resetWindows();
     resetNickLists();
+    resetServerSupport();
     platform = nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
   }
 
-  // The channel's names reply, as many nicks to a line as fit.
-  void names(int count) {
+  // A server with the five prefixes of owner, admin, op, halfop and voice;
+  // the others have op and voice.
+  void fivePrefixes() {
+    parseline(":irc.test 005 me PREFIX=(qaohv)~&@%+ CHANMODES=b,k,l,imnpst :are supported");
+  }
+
+  // The channel's names reply, as many nicks to a line as fit: one in ten an
+  // op, one in ten voiced, and with five prefixes one in ten of each other.
+  void names(int count, bool five = false) {
+    static constexpr const char* kTwo[10] = {"@", "+", "", "", "", "", "", "", "", ""};
+    static constexpr const char* kFive[10] = {"@", "+", "~", "&", "%", "", "", "", "", ""};
     std::string line;
     for (int i = 0; i < count; ++i) {
       if (line.empty()) line = ":irc.test 353 me = #big :";
-      line += fmt::format("{}base{} ", i % 10 == 0 ? "@" : i % 10 == 1 ? "+" : "", i);
+      line += fmt::format("{}base{} ", (five ? kFive : kTwo)[i % 10], i);
       if (line.size() > 480 || i + 1 == count) {
         parseline(line);
         line.clear();
@@ -144,7 +156,9 @@ BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1);
 void MembershipLines(benchmark::State& state) {
   Program program;
   const int size = static_cast<int>(state.range(0));
-  program.names(size);
+  const bool five = state.range(1) == 5;
+  if (five) program.fivePrefixes();
+  program.names(size, five);
   constexpr int kRounds = 1430;  // 7 lines a round: about 10,000 lines
   std::vector<std::string> lines;
   for (int i = 0; i < kRounds; ++i) {
@@ -152,7 +166,8 @@ void MembershipLines(benchmark::State& state) {
     lines.push_back(fmt::format(":j{}!u@h JOIN #big", i));
     lines.push_back(fmt::format(":base0!o@h MODE #big +o j{}", i));
     lines.push_back(fmt::format(":j{}!u@h NICK :k{}", i, i));
-    lines.push_back(fmt::format(":base0!o@h MODE #big -o+v k{} k{}", i, i));
+    lines.push_back(five ? fmt::format(":base0!o@h MODE #big -o+vh k{} k{} k{}", i, i, i)
+                         : fmt::format(":base0!o@h MODE #big -o+v k{} k{}", i, i));
     lines.push_back(fmt::format(":k{}!u@h PART #big :bye", i));
     lines.push_back(fmt::format(":base{}!u@h QUIT :gone", base));
     lines.push_back(fmt::format(":base{}!u@h JOIN #big", base));
@@ -167,13 +182,24 @@ void MembershipLines(benchmark::State& state) {
 void NamesReply(benchmark::State& state) {
   Program program;
   const int size = static_cast<int>(state.range(0));
-  for (auto _ : state) program.names(size);
+  const bool five = state.range(1) == 5;
+  if (five) program.fivePrefixes();
+  for (auto _ : state) program.names(size, five);
   if (program.nicks() != static_cast<std::size_t>(size)) state.SkipWithError("nicks lost");
   state.SetItemsProcessed(state.iterations() * size);
 }
-BENCHMARK(NamesReply)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Arguments: nicks, prefixes.
+BENCHMARK(NamesReply)
+    ->Args({5000, 2})
+    ->Args({100000, 2})
+    ->Args({100000, 5})
+    ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(MembershipLines)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MembershipLines)
+    ->Args({5000, 2})
+    ->Args({50000, 2})
+    ->Args({50000, 5})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
