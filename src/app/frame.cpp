@@ -14,6 +14,7 @@
 #include "net/connection.h"
 #include "net/identd.h"
 #include "net/setup.h"
+#include "net/socks.h"
 #include "remote/definitions.h"
 #include "remote/uwho.h"
 #include "script/aliases.h"
@@ -72,7 +73,7 @@ void fontForActive(int, std::intptr_t, std::intptr_t) {
   if (const WindowRecord* rec = activeRecord()) showfonts(rec->handle);
 }
 
-// Frame messages by number. SOCKS (1074, 1075), DCC (1042, 1056), finger
+// Frame messages by number. DCC (1042, 1056), finger
 // (1058 to 1060, 1069 to 1072), the channel dialog (1029) and DNS lookups
 // (1035) join this table with their owners; until then those messages are
 // dropped.
@@ -88,6 +89,8 @@ constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMess
     {wm::IdentAccept, IdentMessage},
     {wm::IdentRead, IdentMessage},
     {wm::IdentWrite, IdentMessage},
+    {wm::SocksResolved, SocksMessage},
+    {wm::SocksReplied, SocksMessage},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "irc/delayedops.h"
 #include "net/connection.h"
 #include "net/identd.h"
+#include "net/socks.h"
 #include "script/commands.h"
 #include "script/watchlists.h"
 
@@ -45,6 +46,7 @@ void ProcessMainTimer() {
   oltimer = now;
   tickunignore();
   connectTick();
+  socksTick();
   tickIdent();
   tickchantimer();
   lifecycle::announce(lifecycle::Moment::Tick);

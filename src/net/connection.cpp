@@ -17,6 +17,7 @@
 #include "net/flood.h"
 #include "net/netservices.h"
 #include "net/socket.h"
+#include "net/socks.h"
 #include "net/wserror.h"
 
 namespace quib {
@@ -67,6 +68,7 @@ void closeConnection() {
   netClose(Sock);
   netClose(nSocket);
   Sock = nSocket = NoSocket;
+  resetSocks();
 }
 
 int WinsockStartup() {

@@ -26,6 +26,7 @@
 #include "net/netservices.h"
 #include "net/setup.h"
 #include "net/socket.h"
+#include "net/socks.h"
 #include "remote/addressrequests.h"
 #include "script/commands.h"
 #include "script/notifylist.h"
@@ -226,6 +227,10 @@ void DoConnect(LookupHandle handle, std::intptr_t result) {
       return;
     }
     address = found->addresses.front();
+  }
+  if (ufw) {
+    DoSOCKserver(address);
+    return;
   }
   Sock = netSocket();
   if (Sock == NoSocket) {
