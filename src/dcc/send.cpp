@@ -354,10 +354,12 @@ void dccresumerequest(std::string_view nick, const std::vector<std::string>& tok
     if (s->state != SendState::Offered || s->port != point->port || !equalsIgnoreCase(s->nick, nick))
       continue;
     s->resumeMark = point->position;
+    // An answer to the peer's request: a peer repeating it must not make us
+    // send without limit.
     Sendline(fmt::sprintf("PRIVMSG %s :\x01" "DCC ACCEPT file.ext %d %llu\x01\n", s->nick,
                           static_cast<int>(s->port),
                           static_cast<unsigned long long>(point->position)),
-             0);
+             1);
     return;
   }
   Pp(statwin, fmt::sprintf("DCC RESUME from %s rejected (invalid request)", nick), kError);
