@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "app/windowplace.h"
 #include "app/windowservices.h"
@@ -12,6 +13,7 @@
 #include "config/settings.h"
 #include "net/address.h"
 #include "net/connection.h"
+#include "net/identd.h"
 #include "util/text.h"
 
 namespace quib {
@@ -81,12 +83,19 @@ void storeOptions(const SetupForm& form) {
 }
 
 void storeIdent(const SetupForm& form) {
+  const bool wasOn = identserver;
+  const int oldPort = iport;
   iport = portField(form.identport, kIdentPort);
   szSYSTEM = form.system.empty() ? std::string("UNIX") : cutTo(form.system, kSystemMax);
   szUID = form.userid;
   identserver = form.identserver;
   checkuid();
   saveident();
+  // A listener on the old port, or one that should not be, is of no use now.
+  if (identserver != wasOn || iport != oldPort) {
+    iwerr(0);
+    if (identserver) ws().postMessage(wm::IdentStart, 0, 0);
+  }
   opt.idisplay = form.idisplay;
 }
 
@@ -191,7 +200,7 @@ bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool co
   saveini(mainGeometry());
   savesetup();
   saveoptions();
-  // The ident server, among others, follows its settings from here.
+  // Subsystems that keep settings of their own follow them from here.
   lifecycle::announce(lifecycle::Moment::SettingsSaved);
   return true;
 }

@@ -13,6 +13,8 @@
 #include "config/serverlist.h"
 #include "config/settings.h"
 #include "net/connection.h"
+#include "net/identd.h"
+#include "net/socket.h"
 #include "support/fixture.h"
 
 namespace quib::test {
@@ -96,6 +98,40 @@ TEST_F(SetupTest, OkStoresEveryPageWithItsRulesAndSaves) {
   EXPECT_NE(ini("Options", "options5"), "<none>");
   EXPECT_NE(ini("Windows", "main"), "<none>");
   EXPECT_EQ(readFile("servers.ini").find("twopw"), std::string::npos);
+}
+
+TEST_F(SetupTest, TheIdentServerRestartsOnlyWhenSwitchedOrMoved) {
+  struct Case {
+    bool wasOn;
+    int wasPort;
+    bool on;
+    const char* port;
+    bool stopped, started;
+  } cases[] = {
+      {false, 113, true, "113", true, true},   // switched on
+      {true, 113, false, "113", true, false},  // switched off
+      {true, 113, true, "1113", true, true},   // moved
+      {true, 113, true, "", false, false},     // the same port, by default
+      {false, 113, false, "2113", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    identserver = c.wasOn;
+    iport = c.wasPort;
+    ILSocket = c.wasOn ? netSocket() : NoSocket;
+    const int listener = ILSocket;
+    win.posted.clear();
+    form.identserver = c.on;
+    form.userid = "quser";
+    form.identport = c.port;
+    ASSERT_TRUE(applysetup(form, {}, false, &focus));
+    EXPECT_EQ(ILSocket == NoSocket, c.stopped || listener == NoSocket);
+    const bool started = std::any_of(win.posted.begin(), win.posted.end(), [](const auto& m) {
+      return m.message == wm::IdentStart;
+    });
+    EXPECT_EQ(started, c.started);
+    if (ILSocket != NoSocket) iwerr(0);
+  }
 }
 
 TEST_F(SetupTest, TheLocalAddressMustBeDottedWhenTyped) {
