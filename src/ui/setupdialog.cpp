@@ -68,6 +68,8 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SETUP_DLG"));
   setWindowTitle(QStringLiteral("Quib Setup"));
   pages_ = new QTabWidget(this);
+  // Every page's name in sight: the dialog widens to the tabs.
+  pages_->setUsesScrollButtons(false);
   pages_->addTab(serversPage(), QString::fromLatin1(kPageNames[ServersPage]));
   pages_->addTab(localPage(), QString::fromLatin1(kPageNames[LocalPage]));
   pages_->addTab(optionsPage(), QString::fromLatin1(kPageNames[OptionsPage]));
