@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The real program with its settings folder on a full disk (a small tmpfs in
+a private mount namespace). The shutdown save fails: the old settings file
+stays whole, nothing temporary is left, standard error says the settings
+were not saved and the exit status is 2. Once there is room again, the next
+run saves and ends with 0.
+usage: fulldisk.py PATH_TO_QUIB
+Exits 77 (skipped) where no private mount can be made."""
+import os, shutil, signal, subprocess, sys, tempfile, time
+
+quib = sys.argv[1]
+INNER = "QUIB_FULLDISK_INNER"
+
+if not os.environ.get(INNER):
+    # Root needs only a mount namespace; anyone else maps themselves to root
+    # in a user namespace of their own.
+    flags = ["--mount"] if os.geteuid() == 0 else ["--mount", "--map-root-user"]
+    unshare = ["unshare", *flags, "--propagation", "private"]
+    try:
+        usable = subprocess.call(unshare + ["true"], stderr=subprocess.DEVNULL) == 0
+    except OSError:
+        usable = False
+    if not usable:
+        print("SKIP: no private mount namespace can be made here")
+        sys.exit(77)
+    sys.exit(subprocess.call(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{INNER: "1"})))
+
+work = tempfile.mkdtemp(prefix="quib-fulldisk.")
+home = os.path.join(work, "home")
+logs = os.path.join(work, "logs")
+runtime = os.path.join(work, "runtime")
+for d in (home, logs):
+    os.makedirs(d)
+os.makedirs(runtime, mode=0o700)
+if subprocess.call(["mount", "-t", "tmpfs", "-o", "size=256k", "tmpfs", home]) != 0:
+    print("SKIP: no tmpfs can be mounted here")
+    sys.exit(77)
+ini = os.path.join(home, "quib.ini")
+out = os.path.join(work, "quib.out")
+
+
+def fail(why):
+    print("FAIL:", why, file=sys.stderr)
+    if os.path.exists(out):
+        print("--- quib's output:", open(out, errors="replace").read()[-2000:], file=sys.stderr)
+    sys.exit(1)
+
+
+def start():
+    env = dict(os.environ, QUIB_HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="offscreen")
+    log = os.path.join(logs, "status.log")
+    if os.path.exists(log):
+        os.remove(log)
+    proc = subprocess.Popen([quib, "-nalice"], env=env, stdout=open(out, "w"),
+                            stderr=subprocess.STDOUT)
+    end = time.time() + 30
+    while not (os.path.exists(log) and b"Quib32 v4.52" in open(log, "rb").read()):
+        if proc.poll() is not None:
+            fail("quib ended (%s) before its banner" % proc.returncode)
+        if time.time() > end:
+            proc.kill()
+            fail("no banner within 30 s")
+        time.sleep(0.05)
+    return proc
+
+
+def stop(proc):
+    proc.send_signal(signal.SIGTERM)
+    try:
+        return proc.wait(30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        fail("quib did not end after SIGTERM")
+
+
+# Enough in the file that its rewrite cannot squeeze into the last blocks.
+before = ("[Logging]\nstatus=on\n[Dirs]\nlogdir=%s/\n[Text]\nquit=bye\n[Quib]\n"
+          "user=Alice Example\nemail=alice@example.org\nnick=alice\n[Notes]\n" % logs
+          + "".join("n%d=%s\n" % (i, "x" * 60) for i in range(400))).encode()
+with open(ini, "wb") as f:
+    f.write(before)
+
+proc = start()
+started = set(os.listdir(home))
+filler = os.path.join(home, "filler")
+with open(filler, "wb", buffering=0) as f:
+    try:
+        while True:
+            f.write(b"\0" * 4096)
+    except OSError:
+        pass
+rc = stop(proc)
+said = open(out, errors="replace").read()
+told = "quib: Error writing to file [%s]: settings not saved" % ini
+if told not in said:
+    fail("standard error did not say %r" % told)
+if rc != 2:
+    fail("a run whose settings were lost ended with %s, not 2" % rc)
+if open(ini, "rb").read() != before:
+    fail("the settings file changed on a full disk")
+left = [n for n in os.listdir(home) if n not in started | {"filler"}]
+if left:
+    fail("a failed save left %s" % left)
+
+os.remove(filler)
+rc = stop(start())
+if rc != 0:
+    fail("with room again the run ended with %s" % rc)
+if open(ini, "rb").read() == before or b"[Windows]" not in open(ini, "rb").read():
+    fail("with room again the settings were not saved")
+subprocess.call(["umount", home])
+shutil.rmtree(work, ignore_errors=True)
+print("ok")
