@@ -1,5 +1,7 @@
 // Events of child windows: size, focus, closing, the mouse and the input line.
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "app/entrypoints.h"
 #include "app/hooks.h"
@@ -56,11 +58,25 @@ void ChildDoubleClick(Hwnd window) {
   }
 }
 
+namespace {
+
+// The list shows a nick behind its highest prefix: punctuation that no nick
+// begins with, unlike the brackets and the like that one may.
+std::string_view withoutPrefix(std::string_view shown) {
+  constexpr std::string_view kNickPunctuation = "[\\]^_`{|}";
+  while (!shown.empty() && std::ispunct(static_cast<unsigned char>(shown.front())) &&
+         kNickPunctuation.find(shown.front()) == std::string_view::npos)
+    shown.remove_prefix(1);
+  return shown;
+}
+
+}  // namespace
+
 void NickListDoubleClick(Hwnd window, const std::string& nick) {
   const WindowRecord* rec = findhwnd(window);
   if (!rec || rec->kind != WindowKind::Channel || nick.empty()) return;
-  const bool marked = nick[0] == '@' || nick[0] == '+';
-  runCommandLine(window, clicks.nicklist, marked ? nick.substr(1) : nick);
+  const std::string_view plain = withoutPrefix(nick);
+  if (!plain.empty()) runCommandLine(window, clicks.nicklist, std::string(plain));
 }
 
 void ListDoubleClick(Hwnd window, const std::string& entry) {

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "app/entrypoints.h"
 #include "config/options.h"
+#include "config/settings.h"
 #include "irc/isupport.h"
 #include "irc/linefixture.h"
 #include "irc/nicklist.h"
@@ -68,6 +70,17 @@ TEST_F(PrefixesTest, EveryPrefixRanksAndEveryLineFindsTheNickBehindIt) {
   EXPECT_EQ(user("opr", rec, kNickStatus), kStatusOp);
   EXPECT_EQ(user("boss", rec, kNickStatus), kStatusNormal);
   EXPECT_EQ(user("voic", rec, kNickStatus), kStatusVoice);
+}
+
+TEST_F(PrefixesTest, ADoubleClickedNickGoesWithoutItsPrefix) {
+  line(kInspircd005);
+  WindowRecord* rec = joined("~peer &[adm] %_half `quote");
+  ASSERT_NE(rec, nullptr);
+  clicks.nicklist = "/raw WHOIS $1";
+  Connected = true;
+  for (const char* shown : {"~peer", "&[adm]", "%_half", "`quote"})
+    NickListDoubleClick(rec->handle, shown);
+  EXPECT_EQ(sent(), (Lines{"WHOIS peer", "WHOIS [adm]", "WHOIS _half", "WHOIS `quote"}));
 }
 
 TEST_F(PrefixesTest, PrefixModesNeverAskForTheChannelsModes) {
