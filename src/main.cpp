@@ -13,9 +13,9 @@
 
 #include "app/entrypoints.h"
 #include "app/startup.h"
-#include "dcc/wiring.h"
 #include "app/windowservices.h"
 #include "config/savefailure.h"
+#include "subsystems.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i)
     args.push_back(QFile::encodeName(arguments[i]).toStdString());
-  quib::wireDcc();
+  quib::wireSubsystems();
   if (!quib::StartUp(quib::joinArguments(args))) return 1;
   const int status = app.exec();
   quib::AfterLoop();

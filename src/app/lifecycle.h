@@ -9,10 +9,11 @@
 namespace quib::lifecycle {
 
 enum class Moment {
+  SettingsLoaded, // start-up has read quib.ini; the subsystems read their own files
   Connect,        // a new connect starts; whatever the last session left is forgotten
   LogonDone,      // the server welcomed us (the first MOTD has ended)
   Disconnect,     // the server connection has ended, by either side
-  Tick,           // the main timer, once a second
+  Tick,           // the main timer, once a second (the connection's own work done)
   Shutdown,       // the program ends; subsystems save and release what they hold
   SettingsSaved,  // quib.ini and the list files were written
 };

@@ -7,12 +7,9 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
-#include "irc/delayedops.h"
 #include "net/connection.h"
 #include "net/identd.h"
 #include "net/socks.h"
-#include "script/commands.h"
-#include "script/watchlists.h"
 
 namespace quib {
 
@@ -44,19 +41,15 @@ void ProcessMainTimer() {
   const long long now = std::time(nullptr);
   const long long elapsed = now - oltimer;
   oltimer = now;
-  tickunignore();
   connectTick();
   socksTick();
   tickIdent();
-  tickchantimer();
-  lifecycle::announce(lifecycle::Moment::Tick);
-  if (Connected && Sock >= 0) {
-    tickunbanln();
-    tickopln();
+  if (connected()) {
     tickTimers();
     onlineClock(elapsed);
     tickNotify();
   }
+  lifecycle::announce(lifecycle::Moment::Tick);
   tickRunning = false;
 }
 

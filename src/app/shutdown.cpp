@@ -6,6 +6,7 @@
 #include "app/frame.h"
 #include "app/framenumbers.h"
 #include "app/hooks.h"
+#include "app/lifecycle.h"
 #include "app/window.h"
 #include "app/windowplace.h"
 #include "config/lists.h"
@@ -15,10 +16,6 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "net/identd.h"
-#include "script/notifylist.h"
-#include "script/playqueue.h"
-#include "script/timers.h"
-#include "script/watchlists.h"
 
 namespace quib {
 
@@ -71,10 +68,7 @@ void cleanup() {
   savewaves();
   saveUrlList();
   saveDde();
-  savenotify();
-  unignoreall();
-  freetimers();
-  clearplayqueue();
+  lifecycle::announce(lifecycle::Moment::Shutdown);
   saveprofilelists();
   if (aliasesChanged) savealiases();
   if (remoteChanged) saveremote(RemoteList::All);

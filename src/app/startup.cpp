@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/framenumbers.h"
 #include "app/hooks.h"
+#include "app/lifecycle.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/loadini.h"
@@ -18,7 +19,6 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
-#include "script/notifylist.h"
 
 namespace quib {
 
@@ -100,7 +100,7 @@ bool StartUp(std::string_view commandLine) {
   InitializeAll(commandLine);
   setSaveFailureReport(reportFailedSave);
   loadini();
-  loadnotify();
+  lifecycle::announce(lifecycle::Moment::SettingsLoaded);
   setHighlightWords(text.highlight);
   setSeparator(text.linesep);
   if (!InitializeInstance()) return false;

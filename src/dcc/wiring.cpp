@@ -8,8 +8,6 @@
 #include "dcc/transfer.h"
 #include "dcc/transferwindow.h"
 
-#include <utility>
-
 namespace quib {
 
 void wireDcc() {
@@ -24,8 +22,6 @@ void wireDcc() {
     handleChildMessage(message, sendmessage);
   for (int message : {dccmsg::GetConnected, dccmsg::GetReadable, dccmsg::GetWritable})
     handleChildMessage(message, getmessage);
-  static bool subscribed = false;
-  if (std::exchange(subscribed, true)) return;
   lifecycle::subscribe(lifecycle::Moment::Tick, [] {
     ticksends();
     tickgets();

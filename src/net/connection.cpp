@@ -162,6 +162,8 @@ void ResetConnectValues() {
   SentQuit = false;
 }
 
+bool connected() { return Connected && Sock != NoSocket; }
+
 void connectTick() {
   if (!Connecting || !opt.rtc || connectretries <= 0 || connecttimeout <= 0) return;
   if (--connecttimeout > 0) return;

@@ -92,6 +92,9 @@ void showstatusinfo(int withNick);
 // The user name of the logon line: the e-mail address up to its "@".
 std::string logonUserName(std::string_view email);
 
+// The connection is up and its socket open.
+bool connected();
+
 // Once a second, from the main timer: the connect time-out.
 void connectTick();
 

@@ -8,16 +8,13 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "app/lifecycle.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/serverentry.h"
 #include "config/serverlist.h"
 #include "config/settings.h"
-#include "irc/addresslist.h"
-#include "irc/delayedops.h"
-#include "irc/isupport.h"
-#include "irc/numerics.h"
 #include "net/address.h"
 #include "net/connection.h"
 #include "net/flood.h"
@@ -27,11 +24,6 @@
 #include "net/setup.h"
 #include "net/socket.h"
 #include "net/socks.h"
-#include "remote/addressrequests.h"
-#include "script/commands.h"
-#include "script/notifylist.h"
-#include "script/playqueue.h"
-#include "script/timers.h"
 #include "util/text.h"
 
 namespace quib {
@@ -59,20 +51,8 @@ void resetSession() {
   iwerr(1);
   szUmode = "[+]";
   chinv.clear();
-  popln.freelines();
-  unbanln.freelines();
-  chantimer = 0;
-  freeadl();
-  freewi();
-  resetReplyGrouping();
-  resetServerSupport();
-  freetimers();
-  clearplayqueue();
-  setnotify();
-  Notifying = false;
   ResolvingLocal = Connected = NickError = LoggingNick = SentQuit = false;
-  InWho = InWhois = LWTopic = InListing = Linking = 0;
-  szlinks.freelines();
+  lifecycle::announce(lifecycle::Moment::Connect);
   Connecting = true;
   ws().setMenuText(cmd::Connect, "&Cancel Connect");
   FirstMOTD = true;

@@ -4,6 +4,7 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "app/lifecycle.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -11,8 +12,6 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "net/socket.h"
-#include "remote/uwho.h"
-#include "script/playqueue.h"
 
 namespace quib {
 
@@ -42,8 +41,8 @@ bool werr(std::string_view message) {
   ws().setMenuText(cmd::Connect, "&Connect");
   enableDccItems(false);
   setStatusCaption("Status");
-  if (!InUwho()) clearuwho();
-  clearplayqueue();
+  // Every end comes here, and so does a connect that never began.
+  lifecycle::announce(lifecycle::Moment::Disconnect);
   // The notify list shows who is on this server.
   if (notifywin) ChildClose(notifywin);
   if (Connecting && opt.rtc && connectretries > 0) {

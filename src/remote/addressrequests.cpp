@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "irc/addresslist.h"
 #include "irc/parser.h"
+#include "net/connection.h"
 #include "net/sendline.h"
 #include "remote/masks.h"
 #include "remote/users.h"

@@ -10,6 +10,7 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "net/connection.h"
 #include "remote/addressrequests.h"
 #include "remote/masks.h"
 #include "script/commandhandlers.h"

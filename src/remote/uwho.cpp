@@ -10,6 +10,7 @@
 #include "config/listfile.h"
 #include "config/settings.h"
 #include "irc/parser.h"
+#include "net/connection.h"
 #include "net/sendline.h"
 #include "script/commandhandlers.h"
 #include "util/text.h"

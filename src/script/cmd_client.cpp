@@ -14,6 +14,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/parser.h"
+#include "net/connection.h"
 #include "net/flood.h"
 #include "net/sendline.h"
 #include "script/clientcommands.h"

@@ -19,10 +19,6 @@ constexpr std::size_t kMaxQuotedName = 256;
 
 }  // namespace
 
-bool connected() {
-  return Connected && Sock != NoSocket;
-}
-
 int notconnected() {
   return fail(statwin, "*** Not connected to server", kFeedback);
 }

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "irc/hooks.h"
 #include "irc/nicklist.h"
+#include "net/connection.h"
 #include "remote/addressrequests.h"
 #include "remote/masks.h"
 #include "remote/users.h"

@@ -9,6 +9,7 @@
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "irc/parser.h"
+#include "net/connection.h"
 #include "net/sendline.h"
 #include "script/commandhandlers.h"
 #include "script/commandhooks.h"

@@ -9,6 +9,7 @@
 #include "app/print.h"
 #include "config/settings.h"
 #include "irc/parser.h"
+#include "net/connection.h"
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"
 #include "script/clientstate.h"

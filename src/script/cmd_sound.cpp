@@ -7,6 +7,7 @@
 
 #include "app/print.h"
 #include "config/settings.h"
+#include "net/connection.h"
 #include "script/clientcommands.h"
 #include "script/commandhandlers.h"
 #include "script/commandhooks.h"

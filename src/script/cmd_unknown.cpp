@@ -6,6 +6,7 @@
 
 #include "app/print.h"
 #include "config/settings.h"
+#include "net/connection.h"
 #include "script/commandhandlers.h"
 #include "util/text.h"
 

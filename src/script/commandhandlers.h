@@ -43,8 +43,6 @@ int doexitcommand(CommandCall& call);
 
 // Shared by the handlers (cmd_common.cpp).
 
-// The connection is up and its socket open.
-bool connected();
 // "*** Not connected to server" in the status window; answers 0.
 int notconnected();
 // Where a command's messages go: its window, else the status window.

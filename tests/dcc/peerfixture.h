@@ -14,7 +14,6 @@
 #include "config/settings.h"
 #include "dcc/chat.h"
 #include "dcc/transfer.h"
-#include "dcc/wiring.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "net/connection.h"
@@ -33,7 +32,6 @@ class PeerTest : public QuibTest, public ::testing::WithParamInterface<DccPeer::
     resetConnection();
     resetNickLists();
     resetReplyGrouping();
-    wireDcc();
     status = makeStatus();
     InitializedWS = true;
     szUser = "Alice Example";

@@ -13,6 +13,7 @@
 #include "net/connection.h"
 #include "script/clientstate.h"
 #include "script/notifylist.h"
+#include "subsystems.h"
 
 namespace quib::test {
 
@@ -20,6 +21,7 @@ void QuibTest::SetUp() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "quibtest-XXXXXX").string();
   home = ::mkdtemp(tmpl.data());
   platform = &win;
+  wireSubsystems();
   resetFrame();
   resetConnection();
   resetWindows();

@@ -22,6 +22,7 @@
 #include "script/evaluate.h"
 #include "support/ircserver.h"
 #include "support/tempdir.h"
+#include "subsystems.h"
 #include "ui/aliaseditor.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
@@ -95,6 +96,7 @@ void InputTest::typedLinesReachTheOtherUser() {
   ui::QtWindowServices services;
   platform = &services;
   ui::installInput(services);
+  wireSubsystems();
   QVERIFY(StartUp(""));
   QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
 

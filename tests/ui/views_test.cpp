@@ -14,6 +14,7 @@
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "support/tempdir.h"
+#include "subsystems.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
@@ -80,6 +81,7 @@ void ViewsTest::init() {
   services_ = new ui::QtWindowServices;
   platform = services_;
   ui::installInput(*services_);
+  wireSubsystems();
   QVERIFY(StartUp(""));
 }
 

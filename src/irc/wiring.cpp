@@ -1,0 +1,26 @@
+// The server-line side's place in the program.
+#include "irc/wiring.h"
+
+#include "app/lifecycle.h"
+#include "irc/addresslist.h"
+#include "irc/delayedops.h"
+#include "irc/isupport.h"
+#include "irc/numerics.h"
+#include "net/connection.h"
+
+namespace quib {
+
+void wireIrc() {
+  using lifecycle::Moment;
+  lifecycle::subscribe(Moment::Connect, [] {
+    popln.freelines();
+    freeadl();
+    resetReplyGrouping();
+    resetServerSupport();
+  });
+  lifecycle::subscribe(Moment::Tick, [] {
+    if (connected()) tickopln();
+  });
+}
+
+}  // namespace quib

@@ -1,0 +1,9 @@
+#pragma once
+// Puts the server-line side into the program: what it forgets at a connect
+// and does once a second. Called by wireSubsystems.
+
+namespace quib {
+
+void wireIrc();
+
+}  // namespace quib
