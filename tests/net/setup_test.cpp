@@ -126,9 +126,8 @@ TEST_F(SetupTest, TheIdentServerRestartsOnlyWhenSwitchedOrMoved) {
     form.identport = c.port;
     ASSERT_TRUE(applysetup(form, {}, false, &focus));
     EXPECT_EQ(ILSocket == NoSocket, c.stopped || listener == NoSocket);
-    const bool started = std::any_of(win.posted.begin(), win.posted.end(), [](const auto& m) {
-      return m.message == wm::IdentStart;
-    });
+    const bool started = std::any_of(win.posted.begin(), win.posted.end(),
+                                     [](const auto& m) { return m.message == wm::IdentStart; });
     EXPECT_EQ(started, c.started);
     if (ILSocket != NoSocket) iwerr(0);
   }
