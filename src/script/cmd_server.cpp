@@ -51,17 +51,28 @@ void selecthost(const CommandCall& call) {
   szPassword = call.word(next);
 }
 
-// server N: entry N of the server list, counted from 1.
-int selectnumber(const std::string& word) {
+// server N: entry N of the server list, counted from 1; null, with the
+// refusal printed, when there is none.
+const LineNode* numberedentry(const std::string& word) {
   const long long n = toNumber(word);
-  if (n <= 0) return fail(statwin, "* /server: Invalid server format", kFeedback);
+  if (n <= 0) {
+    fail(statwin, "* /server: Invalid server format", kFeedback);
+    return nullptr;
+  }
   long long i = 1;
   for (const LineNode& entry : szhost)
-    if (i++ == n) {
-      extractserv(entry.text);
-      return 1;
-    }
-  return fail(statwin, "* /server: Invalid server number", kFeedback);
+    if (i++ == n) return &entry;
+  fail(statwin, "* /server: Invalid server number", kFeedback);
+  return nullptr;
+}
+
+void clearcurrent() {
+  szDesc.clear();
+  szHostName.clear();
+  szPassword.clear();
+  szGroup.clear();
+  Port = kDefaultPort;
+  szconnect.freelines();
 }
 
 }  // namespace
@@ -107,22 +118,25 @@ int doquitcommand(CommandCall& call) {
 
 int doservercommand(CommandCall& call) {
   const std::string& first = call.word(1);
-  if (!first.empty()) {
-    szDesc.clear();
-    szHostName.clear();
-    szPassword.clear();
-    szGroup.clear();
-    Port = kDefaultPort;
-    szconnect.freelines();
-    if (first.find('.') != std::string::npos) {
-      selecthost(call);
-    } else if (alldigits(first)) {
-      if (!selectnumber(first)) return 0;
-    } else if (buildconnectlist(first)) {
-      getnextserver();
-    } else {
+  // A refused choice leaves the current server and the connect list as they
+  // were: a typing slip must not cost the server the next save would keep.
+  if (first.find('.') != std::string::npos) {
+    clearcurrent();
+    selecthost(call);
+  } else if (alldigits(first)) {
+    const LineNode* entry = numberedentry(first);
+    if (!entry) return 0;
+    const std::string text = entry->text;
+    clearcurrent();
+    extractserv(text);
+  } else if (!first.empty()) {
+    LineList previous = szconnect;
+    if (!buildconnectlist(first)) {
+      szconnect = std::move(previous);
       return fail(statwin, "* /server: No such server group", kFeedback);
     }
+    Port = kDefaultPort;  // the port a fresh choice avoids
+    getnextserver();
   }
   if (szHostName.empty()) return fail(statwin, "* /server: No server specified", kFeedback);
   connectafresh();

@@ -548,15 +548,21 @@ TEST_F(CommandTest, ServerSelectionWhileIdle) {
       {"/server irc.example.org 0", "irc.example.org", 6667, "", 0, ""},
       {"/server 2", "irc.two.org", 7000, "", 0, ""},
       {"/server EU", "irc.two.org", 7000, "", 2, ""},
-      {"/server 4", "", 6667, "", 0, "* /server: Invalid server number"},
-      {"/server 0", "", 6667, "", 0, "* /server: Invalid server format"},
-      {"/server asia", "", 6667, "", 0, "* /server: No such server group"},
-      {"/server", "", 6667, "", 0, "* /server: No server specified"},
+      // A refused choice keeps the server chosen before and its connect list.
+      {"/server 4", "irc.before.org", 6999, "beforepw", 1, "* /server: Invalid server number"},
+      {"/server 0", "irc.before.org", 6999, "beforepw", 1, "* /server: Invalid server format"},
+      {"/server asia", "irc.before.org", 6999, "beforepw", 1, "* /server: No such server group"},
   };
   for (const Selection& s : selections) {
     SCOPED_TRACE(s.line);
     clearAll();
     win.timers.clear();
+    szDesc = szHostName = "irc.before.org";
+    Port = 6999;
+    szPassword = "beforepw";
+    szGroup = "before";
+    szconnect.freelines();
+    szconnect.aline("BeforeSERVER:irc.before.org:6999:beforepwGROUP:before", false, 0);
     const bool started = !*s.message;
     EXPECT_EQ(run(s.line, a->handle), started ? 1 : 0);
     EXPECT_EQ(szHostName, s.host);
@@ -570,6 +576,15 @@ TEST_F(CommandTest, ServerSelectionWhileIdle) {
     EXPECT_EQ(text(status), started ? Lines{} : Lines{s.message});
     EXPECT_EQ(sent(), Lines{});
   }
+
+  clearAll();
+  win.timers.clear();
+  szDesc = szHostName = szPassword = szGroup = "";
+  Port = 6667;
+  EXPECT_EQ(run("/server", a->handle), 0);
+  EXPECT_EQ(text(status), Lines{"* /server: No server specified"});
+  EXPECT_EQ(win.timers.count(124), 0u);
+  szconnect.freelines();
 }
 
 TEST_F(CommandTest, ServerWhileConnectedQuitsAndReconnectsLater) {
