@@ -8,11 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "app/frame.h"
 #include "app/window.h"
+#include "config/serverentry.h"
+#include "config/settings.h"
 #include "net/connection.h"
 #include "net/sendline.h"
 #include "net/serverpair.h"
 #include "support/fixture.h"
+#include "support/framedriver.h"
+#include "support/ircserver.h"
+#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
@@ -230,6 +236,64 @@ TEST_F(FloodTest, ARequestFloodGetsAFewRepliesAndOneLineWhatever) {
                          "*** Too many automatic replies: the rest are dropped for a moment"),
               1);
   }
+}
+
+// Against ngircd: lines sent with a class wait for the server's answer to
+// each check, and all of them arrive.
+class FloodNgircdTest : public QuibTest {
+ protected:
+  void SetUp() override {
+    QuibTest::SetUp();
+    resetConnection();
+    flood = FloodLimits{};
+    status = makeStatus();
+    InitializedWS = true;
+    szUser = "Bob Example";
+    szEmail = "bob@example.org";
+    szNickName = {"bob", "bob_"};
+    szHostName = "127.0.0.1";
+  }
+  void TearDown() override {
+    resetConnection();
+    flood = FloodLimits{};
+    InitializedWS = false;
+    QuibTest::TearDown();
+  }
+  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    return test::runUntil(win, loop, done, timeoutMs);
+  }
+  int shown(const std::string& part) const {
+    const auto all = lines(status);
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const std::string& l) {
+      return l.find(part) != std::string::npos;
+    }));
+  }
+
+  Hwnd status = 0;
+  PollLoop loop;
+};
+
+TEST_F(FloodNgircdTest, PacedLinesAllArriveThroughTheServersPongs) {
+  Ngircd ircd;
+  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+  Port = ircd.port();
+  DoInitConnect(1);
+  ASSERT_TRUE(runUntil([&] { return shown("Welcome to the Internet Relay Network") == 1; }));
+  flood.preventflood = true;
+  flood.maxbytes = 100;
+  constexpr int kChannels = 20;
+  for (int i = 0; i < kChannels; ++i) Sendline("JOIN #paced" + std::to_string(i) + "\n", 1);
+  EXPECT_EQ(floodpause, 1);
+  EXPECT_GT(wsln.numlines(), 0u);
+  ASSERT_TRUE(runUntil([&] {
+    for (int i = 0; i < kChannels; ++i)
+      if (!exists("#paced" + std::to_string(i))) return false;
+    return true;
+  }));
+  EXPECT_EQ(floodpause, 0);
+  EXPECT_TRUE(wsln.empty());
+  // The checks' answers are not shown.
+  EXPECT_EQ(shown("PONG"), 0);
 }
 
 }  // namespace
