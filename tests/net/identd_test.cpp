@@ -288,7 +288,8 @@ class IdentSeenByServerTest : public IdentServerTest {
   }
   bool listenOn113() {
     iport = 113;
-    for (int i = 0; i < 100; ++i) {
+    // The smoke test of the real program may hold it for a whole logon.
+    for (int i = 0; i < 600; ++i) {
       IListen();
       if (ILSocket != NoSocket) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
