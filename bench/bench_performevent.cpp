@@ -75,10 +75,12 @@ void BM_PerformTextEvent(benchmark::State& state) {
       line = fmt::format("1:ON JOIN:#:/inc %miss");
     szevs.aline(line, false, 0);
   }
-  tk.items = {"bob", "PRIVMSG", "#a", "well hello there"};
-  tk.trailing = 3;
-  userhost = "bob@host9.example.org";
-  for (auto _ : state) benchmark::DoNotOptimize(performevent("ON TEXT", 1));
+  ServerLine said;
+  said.tk.items = {"bob", "PRIVMSG", "#a", "well hello there"};
+  said.tk.trailing = 3;
+  said.userhost = "bob@host9.example.org";
+  said.currwin = statusRecord();
+  for (auto _ : state) benchmark::DoNotOptimize(performevent(said, "ON TEXT", 1));
   std::string hits;
   getvar("%hits", hits);
   if (hits.empty()) state.SkipWithError("the matching definition never ran");

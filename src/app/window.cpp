@@ -19,7 +19,6 @@ Hwnd statwin = 0, listwin = 0, urlwin = 0, notifywin = 0, linkswin = 0, fingerwi
 Hwnd CActive = 0;
 Hwnd LActive = 0;
 int Active = 0;
-WindowRecord* currwin = nullptr;
 bool Is95 = true;
 int ebX = 2;
 std::string chinv;
@@ -47,7 +46,6 @@ void chfree(WindowRecord* rec) {
     ws().releaseFont(rec->font);
   }
   if (rec->kind == WindowKind::Channel) forgetChannel(rec);
-  if (currwin == rec) currwin = nullptr;
   szch.erase(it);
 }
 
@@ -167,7 +165,6 @@ void resetWindows() {
   statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;
   CActive = LActive = 0;
   Active = 0;
-  currwin = nullptr;
   chinv.clear();
   mindcc = 0;
   cascadeCounter = 0;

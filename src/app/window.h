@@ -80,7 +80,6 @@ extern Hwnd statwin, listwin, urlwin, notifywin, linkswin, fingerwin;
 extern Hwnd CActive;  // the child that last had focus
 extern Hwnd LActive;  // the child active when the latest window was created
 extern int Active;  // nonzero while the frame is the active application window
-extern WindowRecord* currwin;  // where a server-message handler prints
 extern bool Is95;  // long file names allowed
 extern int ebX;  // input-line border
 extern std::string chinv;  // channel just auto-joined after an invitation

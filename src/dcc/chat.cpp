@@ -145,7 +145,7 @@ void PrintChat(ChatSession* rec) {
     shown = doctcpaction(rec->nick, line);
     colour = actionColour;
   } else if (startsWithIgnoreCase(line, "\x01" "SOUND ")) {
-    const auto sound = doctcpsound(rec->window, rec->nick, line);
+    const auto sound = doctcpsound(nullptr, rec->window, rec->nick, line);
     if (!sound) return;
     shown = sound->text;
     colour = sound->action ? actionColour : kNormal;

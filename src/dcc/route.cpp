@@ -9,10 +9,10 @@
 
 namespace quib {
 
-void dccrequest(std::string_view nick, std::string_view text) {
+void dccrequest(ServerLine& line, std::string_view text) {
   const auto tokens = dcc::dcctokens(text);
   const std::string& keyword = tokens.size() > 1 ? tokens[1] : std::string();
-  const std::string sender = cutTo(nick, 55);
+  const std::string sender = cutTo(line.sender(), 55);
   if (equalsIgnoreCase(keyword, "CHAT"))
     dccchatrequest(sender, tokens);
   else if (equalsIgnoreCase(keyword, "SEND"))
@@ -22,7 +22,7 @@ void dccrequest(std::string_view nick, std::string_view text) {
   else if (equalsIgnoreCase(keyword, "ACCEPT"))
     dccacceptrequest(sender, tokens);
   else
-    unknownctcp();
+    unknownctcp(line);
 }
 
 }  // namespace quib

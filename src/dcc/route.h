@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "irc/serverline.h"
+
 namespace quib {
 
-// text is the whole CTCP text of the request (starting with byte 1), nick
-// its sender.
-void dccrequest(std::string_view nick, std::string_view text);
+// text is the whole CTCP text of the request (starting with byte 1), sent by
+// the line's sender.
+void dccrequest(ServerLine& line, std::string_view text);
 
 }  // namespace quib

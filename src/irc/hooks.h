@@ -9,6 +9,7 @@
 
 #include "app/linelist.h"
 #include "irc/messages.h"
+#include "irc/serverline.h"
 #include "remote/addressrequests.h"  // checkwhois
 #include "remote/uwho.h"             // uwhoReply, uwhoReplyBox
 
@@ -17,7 +18,7 @@ namespace quib {
 // Remote event definitions: runs the definitions for an event (kind 0 raw,
 // 1 event, 2 CTCP). Answers 1 to carry on with the normal handling, 0 when a
 // definition halted it. Defined in remote/dispatch.cpp.
-int performevent(std::string_view name, int kind);
+int performevent(ServerLine& line, std::string_view name, int kind);
 
 // Notify list: a watched nick was seen on IRC (online 1) or left it (0).
 // Answers whether the nick is watched. Owner: the notify list.
@@ -58,9 +59,9 @@ inline void checkplay(std::string_view /*name*/) {}
 // Perform list: runs the connect-time commands. Owner: perform and play.
 inline void doperform() {}
 
-// CTCP: a request in tk[3] from tk[0]; w is the channel or query window it
-// belongs to, or null. Defined in remote/ctcp.cpp.
-void doctcp(WindowRecord* w);
+// CTCP: a request in the line's text from its sender; w is the channel or
+// query window it belongs to, or null. Defined in remote/ctcp.cpp.
+void doctcp(ServerLine& line, WindowRecord* w);
 
 // Notify list: an ISON reply (303) that answers an outstanding poll is
 // handled there (answers true); checkison marks the nicks of any other ISON

@@ -43,8 +43,8 @@ void show(WindowRecord* rec, std::string line, int colour) {
 }
 
 // Offers the event to the remote definitions; false when one halted it.
-bool event(std::string_view name) {
-  return !opt.lfe || performevent(name, 1);
+bool event(ServerLine& line, std::string_view name) {
+  return !opt.lfe || performevent(line, name, 1);
 }
 
 void send(const std::string& line) {
@@ -67,39 +67,37 @@ void forEachChannel(Visit visit) {
     if (rec->kind == WindowKind::Channel && rec->handle) visit(rec.get());
 }
 
-bool withAddress() {
-  return opt.sua && userhost.has_value();
-}
-std::string address() {
-  return userhost.value_or("");
+bool withAddress(const ServerLine& line) {
+  return opt.sua && line.userhost.has_value();
 }
 
 // Someone else joined: answers false when we have no window for the channel.
-bool otherJoined(const std::string& who, const std::string& channel, int status) {
+bool otherJoined(ServerLine& line, const std::string& who, const std::string& channel, int status) {
   WindowRecord* rec = channelWindow(channel);
   if (!rec) return false;
   user(who, rec, kNickSet, status);
-  if (opt.doop && userhost && user(me(), rec, kNickStatus) == kStatusOp &&
-      doopnick(fmt::sprintf("%s!%s", who, *userhost), channel))
+  if (opt.doop && line.userhost && user(me(), rec, kNickStatus) == kStatusOp &&
+      doopnick(fmt::sprintf("%s!%s", who, *line.userhost), channel))
     pop(opt.raod ? 7 : 0, channel, who);
-  std::string line;
+  std::string shown;
   if (opt.ajpf && opt.sjpc)
-    line = withAddress() ? fmt::sprintf("*** Joins: %s (%s)", who, address())
-                         : fmt::sprintf("*** Joins: %s", who);
+    shown = withAddress(line) ? fmt::sprintf("*** Joins: %s (%s)", who, line.address())
+                              : fmt::sprintf("*** Joins: %s", who);
   else if (opt.ajpf)
-    line = withAddress() ? fmt::sprintf("*** Joins %s: %s (%s)", channel, who, address())
-                         : fmt::sprintf("*** Joins %s: %s", channel, who);
+    shown = withAddress(line) ? fmt::sprintf("*** Joins %s: %s (%s)", channel, who, line.address())
+                              : fmt::sprintf("*** Joins %s: %s", channel, who);
   else
-    line = withAddress() ? fmt::sprintf("*** %s (%s) has joined %s", who, address(), channel)
-                         : fmt::sprintf("*** %s has joined %s", who, channel);
-  show(opt.sjpc ? rec : statusRecord(), line, kInfo);
+    shown = withAddress(line)
+                ? fmt::sprintf("*** %s (%s) has joined %s", who, line.address(), channel)
+                : fmt::sprintf("*** %s has joined %s", who, channel);
+  show(opt.sjpc ? rec : statusRecord(), shown, kInfo);
   return true;
 }
 
 // We joined: a new channel window, or the rejoin after a kick. Answers
 // whether the join event is still to run.
-bool weJoined(const std::string& who, const std::string& channel, int status) {
-  if (userhost) myuserhost = *userhost;
+bool weJoined(ServerLine& line, const std::string& who, const std::string& channel, int status) {
+  if (line.userhost) myuserhost = *line.userhost;
   if (!chanprefix(channel)) {
     send(fmt::sprintf("PART %s\n", channel));
     return false;
@@ -114,7 +112,7 @@ bool weJoined(const std::string& who, const std::string& channel, int status) {
       ws().enableInput(rec->handle, true);
       show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
       user(who, rec, kNickSet, status);
-      event("ON JOIN");
+      event(line, "ON JOIN");
       if (status == kStatusOp) fakemode(channel, who);
     }
     return false;
@@ -140,14 +138,14 @@ bool weJoined(const std::string& who, const std::string& channel, int status) {
 // while it closes (then already marked parted). Either way it is acted on
 // once; closing the window ourselves marks it parted first, so that closing
 // sends no second PART.
-void ownPart(WindowRecord* rec, const std::string& channel) {
+void ownPart(ServerLine& line, WindowRecord* rec, const std::string& channel) {
   if (!ownPartHandled.insert(rec).second) return;
   const bool closing = rec->parted;
   rec->parted = 1;
-  event("ON PART");
+  event(line, "ON PART");
   // The channel's nicks leave the address list unless seen elsewhere.
   adlMayHoldStrays();
-  if (opt.mil) remnick(tk[0], true);
+  if (opt.mil) remnick(line.sender(), true);
   if (closing) return;
   // The event may have closed the window already.
   if (WindowRecord* still = channelWindow(channel)) closeChannelWindow(still);
@@ -161,10 +159,10 @@ void forgetChannel(const WindowRecord* rec) {
   adlMayHoldStrays();
 }
 
-void join() {
-  if (!tk.has(2)) return;
-  const std::string who = tk[0];
-  std::string channel = tk[2];
+void join(ServerLine& line) {
+  if (!line.tk.has(2)) return;
+  const std::string who = line.sender();
+  std::string channel = line.target();
   // Some servers append BEL and "o" or "v" to the channel of a JOIN that
   // carries the joiner's status.
   int status = kStatusNormal;
@@ -172,52 +170,55 @@ void join() {
     const char mark = bel + 1 < channel.size() ? channel[bel + 1] : 0;
     status = mark == 'o' ? kStatusOp : mark == 'v' ? kStatusVoice : kStatusNormal;
     channel.resize(bel);
-    tk.items[2] = channel;
+    line.tk.items[2] = channel;
   }
   if (channel.empty()) return;
   checknotify(1, who);
   checkopln(who);
-  if (opt.mil && userhost) addnick(who, *userhost, false);
+  if (opt.mil && line.userhost) addnick(who, *line.userhost, false);
   const bool ours = equalsIgnoreCase(who, me());
-  if (!(ours ? weJoined(who, channel, status) : otherJoined(who, channel, status))) return;
-  event("ON JOIN");
+  if (!(ours ? weJoined(line, who, channel, status) : otherJoined(line, who, channel, status)))
+    return;
+  event(line, "ON JOIN");
   if (status == kStatusOp) fakemode(channel, who);
 }
 
-void part() {
-  const std::string who = tk[0];
-  const std::string channel = tk[2];
+void part(ServerLine& line) {
+  const std::string who = line.sender();
+  const std::string channel = line.target();
   checknotify(1, who);
   checkopln(who);
   WindowRecord* rec = channelWindow(channel);
   if (rec && equalsIgnoreCase(who, me())) {
-    ownPart(rec, channel);
+    ownPart(line, rec, channel);
     return;
   }
   if (rec) {
-    std::string line;
+    std::string shown;
     if (opt.ajpf && opt.sjpc)
-      line = withAddress() ? fmt::sprintf("*** Parts: %s (%s)", who, address())
-                           : fmt::sprintf("*** Parts: %s", who);
+      shown = withAddress(line) ? fmt::sprintf("*** Parts: %s (%s)", who, line.address())
+                                : fmt::sprintf("*** Parts: %s", who);
     else if (opt.ajpf)
-      line = withAddress() ? fmt::sprintf("*** Parts %s: %s (%s)", channel, who, address())
-                           : fmt::sprintf("*** Parts %s: %s", channel, who);
+      shown = withAddress(line)
+                  ? fmt::sprintf("*** Parts %s: %s (%s)", channel, who, line.address())
+                  : fmt::sprintf("*** Parts %s: %s", channel, who);
     else
-      line = withAddress() ? fmt::sprintf("*** %s (%s) has left %s", who, address(), channel)
-                           : fmt::sprintf("*** %s has left %s", who, channel);
-    if (const std::string reason = joinTokens(3); !reason.empty()) line += " (" + reason + ")";
-    show(opt.sjpc ? rec : statusRecord(), line, kInfo);
+      shown = withAddress(line)
+                  ? fmt::sprintf("*** %s (%s) has left %s", who, line.address(), channel)
+                  : fmt::sprintf("*** %s has left %s", who, channel);
+    if (const std::string reason = line.tk.join(3); !reason.empty()) shown += " (" + reason + ")";
+    show(opt.sjpc ? rec : statusRecord(), shown, kInfo);
     user(who, rec, kNickRemove);
-    event("ON PART");
+    event(line, "ON PART");
   }
   if (opt.mil) remnick(who, true);
 }
 
-void kick() {
-  const std::string kicker = tk[0];
-  const std::string channel = tk[2];
-  const std::string victim = tk[3];
-  const std::string reason = tk[4];
+void kick(ServerLine& line) {
+  const std::string kicker = line.sender();
+  const std::string channel = line.target();
+  const std::string victim = line.text();
+  const std::string reason = line.tk[4];
   WindowRecord* rec = channelWindow(channel);
   if (!rec || victim.empty()) return;
   checknotify(1, kicker);
@@ -253,50 +254,53 @@ void kick() {
                         : fmt::sprintf("*** %s was kicked by %s (%s)", victim, kicker, reason),
          kInfo);
     user(victim, rec, kNickRemove);
-    if (opt.mil && userhost && !equalsIgnoreCase(kicker, victim)) addnick(kicker, *userhost, false);
+    if (opt.mil && line.userhost && !equalsIgnoreCase(kicker, victim))
+      addnick(kicker, *line.userhost, false);
   }
-  event("ON KICK");
+  event(line, "ON KICK");
   if (opt.mil) remnick(victim, ours);
 }
 
-void kill() {
-  const std::string killer = tk[0];
-  const std::string victim = tk[2];
+void kill(ServerLine& line) {
+  const std::string killer = line.sender();
+  const std::string victim = line.target();
   if (victim.empty()) return;
   checknotify(0, victim);
   checkopln(victim);
   if (equalsIgnoreCase(victim, me())) {
-    show(statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, tk[3]), kFeedback);
+    show(statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, line.text()),
+         kFeedback);
   } else {
     forEachChannel([&](WindowRecord* rec) { user(victim, rec, kNickRemove); });
-    show(statusRecord(), fmt::sprintf("*** %s killed by %s (%s)", victim, killer, tk[3]),
+    show(statusRecord(), fmt::sprintf("*** %s killed by %s (%s)", victim, killer, line.text()),
          kFeedback);
   }
   if (opt.mil) remnick(victim, false);
 }
 
-void quit() {
-  const std::string who = tk[0];
-  const std::string message = tk[2];
+void quit(ServerLine& line) {
+  const std::string who = line.sender();
+  const std::string message = line.target();
   const std::string because = message.empty() ? "" : fmt::sprintf(" (%s)", message);
   checknotify(0, who);
   checkopln(who);
-  const std::string line =
+  const std::string shown =
       (opt.ajpf ? fmt::sprintf("*** Quits: %s", who) : fmt::sprintf("*** %s has quit IRC", who)) +
       because;
   forEachChannel([&](WindowRecord* rec) {
-    if (opt.sqoc && user(who, rec, kNickStatus)) show(rec, line, kFeedback);
+    if (opt.sqoc && user(who, rec, kNickStatus)) show(rec, shown, kFeedback);
     user(who, rec, kNickRemove);
   });
-  const bool carryOn = event("ON QUIT");
+  const bool carryOn = event(line, "ON QUIT");
   if (opt.mil) remnick(who, false);
   if (carryOn)
-    show(statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, address()) + because, kFeedback);
+    show(statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, line.address()) + because,
+         kFeedback);
 }
 
-void nick() {
-  const std::string old = tk[0];
-  const std::string renamed = tk[2];
+void nick(ServerLine& line) {
+  const std::string old = line.sender();
+  const std::string renamed = line.target();
   if (old.empty() || renamed.empty()) return;
   checknotify(0, old);
   checknotify(1, renamed);
@@ -318,7 +322,7 @@ void nick() {
   });
   const bool ours = old == me();
   if (ours) show(statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);
-  event("ON NICK");
+  event(line, "ON NICK");
   if (ours) {
     szNickName[0] = cutTo(renamed, kMaxListedNick - 1);
     wnick = 0;
@@ -326,16 +330,16 @@ void nick() {
   }
 }
 
-void topic() {
-  const std::string channel = tk[2];
+void topic(ServerLine& line) {
+  const std::string channel = line.target();
   WindowRecord* rec = channelWindow(channel);
   if (!rec) return;
-  if (opt.mil && userhost) addnick(tk[0], *userhost, false);
-  const std::string newTopic = tk[3];
+  if (opt.mil && line.userhost) addnick(line.sender(), *line.userhost, false);
+  const std::string newTopic = line.text();
   rec->setTopic(cutTo(newTopic, kMaxTopic));
   settitle(rec);
-  show(rec, fmt::sprintf("*** %s changes topic to \"%s\"", tk[0], newTopic), kFeedback);
-  event("ON TOPIC");
+  show(rec, fmt::sprintf("*** %s changes topic to \"%s\"", line.sender(), newTopic), kFeedback);
+  event(line, "ON TOPIC");
 }
 
 }  // namespace quib

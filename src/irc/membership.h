@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/window.h"
+#include "irc/serverline.h"
 
 namespace quib {
 
@@ -14,15 +15,15 @@ namespace quib {
 // USERHOST reply about us.
 extern std::string myuserhost;
 
-// Handlers of the current line (irc/parser.h): token 0 the source nick,
-// token 2 the channel or target, parameters from token 3.
-void join();
-void part();
-void kick();
-void kill();
-void quit();
-void nick();
-void topic();
+// Handlers of a line (irc/serverline.h): token 0 the source nick, token 2
+// the channel or target, parameters from token 3.
+void join(ServerLine& line);
+void part(ServerLine& line);
+void kick(ServerLine& line);
+void kill(ServerLine& line);
+void quit(ServerLine& line);
+void nick(ServerLine& line);
+void topic(ServerLine& line);
 
 // A channel window is closing: drops what this subsystem keeps beside its
 // record. Called from chfree.

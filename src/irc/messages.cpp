@@ -25,29 +25,25 @@ namespace {
 
 constexpr char kCtcp = '\x01';
 
-bool isCtcp(std::string_view text) {
-  return !text.empty() && text[0] == kCtcp;
-}
-
 const std::string& nickname() {
   return szNickName[wnick];
 }
 
-bool ignored(std::string_view kind) {
-  return opt.ignore && ignoring(kind);
+bool ignored(const ServerLine& line, std::string_view kind) {
+  return opt.ignore && ignoring(line, kind);
 }
 
 // Remote event definitions only hear of events while they listen.
-bool eventCarriesOn(std::string_view name) {
-  return !opt.lfe || remoteEvent(name, 1);
+bool eventCarriesOn(ServerLine& line, std::string_view name) {
+  return !opt.lfe || remoteEvent(line, name, 1);
 }
 
-void raiseEvent(std::string_view name) {
-  if (opt.lfe) remoteEvent(name, 1);
+void raiseEvent(ServerLine& line, std::string_view name) {
+  if (opt.lfe) remoteEvent(line, name, 1);
 }
 
-void stamp() {
-  if (opt.tse) timestamp(msg);
+void stamp(ServerLine& line) {
+  if (opt.tse) timestamp(line.msg);
 }
 
 WindowRecord* activeWindow() {
@@ -64,155 +60,157 @@ WindowRecord* queryWindow(std::string_view nick) {
 }
 
 // With the address list kept, a sender seen on the channel leaves its address.
-void recordAddress(WindowRecord* channel) {
-  if (opt.mil && userhost && channel->kind == WindowKind::Channel &&
-      user(tk[0], channel, kNickStatus) > 0)
-    addnick(tk[0], *userhost, 0);
+void recordAddress(const ServerLine& line, WindowRecord* channel) {
+  if (opt.mil && line.userhost && channel->kind == WindowKind::Channel &&
+      user(line.sender(), channel, kNickStatus) > 0)
+    addnick(line.sender(), *line.userhost, 0);
 }
 
 // Prints the line being built into w. The first print of a line appends the
 // text tokens to msg; later copies print msg as it stands.
 class LinePrinter {
  public:
-  explicit LinePrinter(int first) : first_(first) {}
-  void into(WindowRecord* w, int colour, int indent, int beepRequest) {
-    currwin = w;
-    uc = colour;
-    mw = 0;
-    tab = indent;
-    beep = beepRequest;
-    printinfo(built_ ? -1 : first_);
+  LinePrinter(ServerLine& line, int first) : line_(line), first_(first) {}
+  void into(WindowRecord* w, int colour, int indent, bool beepRequest) {
+    line_.currwin = w;
+    line_.uc = colour;
+    line_.mw = 0;
+    line_.tab = indent;
+    line_.beep = beepRequest;
+    printinfo(line_, built_ ? -1 : first_);
     built_ = true;
   }
 
  private:
+  ServerLine& line_;
   int first_;
   bool built_ = false;
 };
 
-void privateText(WindowRecord* w, int indent) {
-  uc = kNormal;
-  mw = 0;
-  tab = indent;
-  beep = 1;
-  DoHL = 1;
-  currwin = w;
+void privateText(ServerLine& line, WindowRecord* w, int indent) {
+  line.uc = kNormal;
+  line.mw = 0;
+  line.tab = indent;
+  line.beep = true;
+  line.DoHL = true;
+  line.currwin = w;
 }
 
 // A query window for the sender, opened by private text that nothing else
 // took. The event runs first: a halt keeps the window closed.
-void newQuery() {
-  if (!eventCarriesOn("ON TEXT")) return;
+void newQuery(ServerLine& line) {
+  if (!eventCarriesOn(line, "ON TEXT")) return;
   // A sender that cannot name a query window (a broken prefix) is shown in
   // the status window rather than opening a window of another kind.
-  const bool nameable = !tk[0].empty() && kindForName(tk[0]) == WindowKind::Query;
-  WindowRecord* w = nameable ? findhwnd(MakeNewWindow(tk[0], 0)) : statusRecord();
+  const bool nameable = !line.sender().empty() && kindForName(line.sender()) == WindowKind::Query;
+  WindowRecord* w = nameable ? findhwnd(MakeNewWindow(line.sender(), 0)) : statusRecord();
   if (!w) {
     Pp(statwin, "*** ERROR: Unable to open Query Window", kError);
     return;
   }
   if (nameable) {
-    if (opt.woq) Sendline(fmt::sprintf("WHOIS %s\n", tk[0]), 1);
+    if (opt.woq) Sendline(fmt::sprintf("WHOIS %s\n", line.sender()), 1);
     eventsound(opt.boq, EventSound::Query);
   }
-  privateText(w, 2);
-  msg = fmt::sprintf("<%s>", tk[0]);
-  stamp();
-  printinfo(3);
+  privateText(line, w, 2);
+  line.msg = fmt::sprintf("<%s>", line.sender());
+  stamp(line);
+  printinfo(line, 3);
 }
 
 // Text from a user to a server mask ("$*.net"): shown like a wallop.
-void serverMaskText(WindowRecord* w) {
-  currwin = w ? w : statusRecord();
-  uc = kAction;
-  beep = 1;
-  mw = 0;
-  tab = 3;
-  BBlank = ABlank = 1;
-  msg = fmt::sprintf("[%s]", tk[0]);
-  stamp();
-  printinfo(3);
-  raiseEvent("ON TEXT");
+void serverMaskText(ServerLine& line, WindowRecord* w) {
+  line.currwin = w ? w : statusRecord();
+  line.uc = kAction;
+  line.beep = true;
+  line.mw = 0;
+  line.tab = 3;
+  line.BBlank = line.ABlank = true;
+  line.msg = fmt::sprintf("[%s]", line.sender());
+  stamp(line);
+  printinfo(line, 3);
+  raiseEvent(line, "ON TEXT");
 }
 
-void channelText(WindowRecord* w) {
-  currwin = w;
-  uc = kNormal;
-  beep = 1;
-  mw = 0;
-  tab = 3;
-  DoHL = 1;
-  msg = fmt::sprintf("<%s>", tk[0]);
-  stamp();
-  printinfo(3);
-  raiseEvent("ON TEXT");
+void channelText(ServerLine& line, WindowRecord* w) {
+  line.currwin = w;
+  line.uc = kNormal;
+  line.beep = true;
+  line.mw = 0;
+  line.tab = 3;
+  line.DoHL = true;
+  line.msg = fmt::sprintf("<%s>", line.sender());
+  stamp(line);
+  printinfo(line, 3);
+  raiseEvent(line, "ON TEXT");
 }
 
 // A notice to a channel: to the active window first when asked, then to the
 // channel (or the status window for a server-mask channel).
-void channelNotice(WindowRecord* w) {
+void channelNotice(ServerLine& line, WindowRecord* w) {
   eventsound(opt.bon, EventSound::Notice);
-  msg = fmt::sprintf("-%s:%s-", tk[0], tk[2]);
-  stamp();
-  LinePrinter line(3);
+  line.msg = fmt::sprintf("-%s:%s-", line.sender(), line.target());
+  stamp(line);
+  LinePrinter printer(line, 3);
   WindowRecord* active = activeWindow();
   const bool copied = opt.snotaw && isConversation(active);
-  if (copied) line.into(active, kNotice, 2, 0);
-  if (!copied || active != w) line.into(w, kNotice, 2, 1);
-  raiseEvent("ON NOTICE");
+  if (copied) printer.into(active, kNotice, 2, false);
+  if (!copied || active != w) printer.into(w, kNotice, 2, true);
+  raiseEvent(line, "ON NOTICE");
 }
 
-void privateNoticePrefix() {
-  msg = fmt::sprintf("-%s-", tk[0]);
-  stamp();
+void privateNoticePrefix(ServerLine& line) {
+  line.msg = fmt::sprintf("-%s-", line.sender());
+  stamp(line);
 }
 
 // A DCC offer sent as a notice: the status window, with the offer's sound.
-void dccNotice() {
-  privateNoticePrefix();
-  const std::string& text = tk[3];
+void dccNotice(ServerLine& line) {
+  privateNoticePrefix(line);
+  const std::string& text = line.text();
   if (text.starts_with("DCC Send "))
     eventsound(opt.bos, EventSound::Send);
   else if (text.starts_with("DCC Chat "))
     eventsound(opt.boq, EventSound::Query);
   else
     eventsound(opt.bon, EventSound::Notice);
-  LinePrinter(3).into(statusRecord(), kNotice, 2, 1);
-  raiseEvent("ON NOTICE");
+  LinePrinter(line, 3).into(statusRecord(), kNotice, 2, true);
+  raiseEvent(line, "ON NOTICE");
 }
 
 // A private notice from a server or a user (not a DCC offer).
-void privateNotice(bool fromServer) {
-  if (fromServer && !eventCarriesOn("ON SNOTICE")) return;
-  privateNoticePrefix();
-  int beepRequest = 0;
+void privateNotice(ServerLine& line, bool fromServer) {
+  if (fromServer && !eventCarriesOn(line, "ON SNOTICE")) return;
+  privateNoticePrefix(line);
+  bool beepRequest = false;
   if (opt.bon == 1 || opt.bon == 2)
     eventsound(opt.bon, EventSound::Notice);
   else
-    beepRequest = 1;
-  LinePrinter line(3);
+    beepRequest = true;
+  LinePrinter printer(line, 3);
   WindowRecord* active = activeWindow();
   WindowRecord* copy = opt.snotaw && isConversation(active) ? active : nullptr;
-  if (copy) line.into(copy, kNotice, 2, 0);
+  if (copy) printer.into(copy, kNotice, 2, false);
   if (fromServer) {
-    line.into(statusRecord(), kNotice, 2, beepRequest);
+    printer.into(statusRecord(), kNotice, 2, beepRequest);
     return;
   }
   // A user notice goes where the sender is: the active channel, else every
   // channel we share, else the status window.
   std::vector<WindowRecord*> targets;
-  if (active && active->kind == WindowKind::Channel && user(tk[0], active, kNickStatus) > 0) {
+  if (active && active->kind == WindowKind::Channel &&
+      user(line.sender(), active, kNickStatus) > 0) {
     targets.push_back(active);
   } else {
     for (const auto& rec : szch)
       if (rec->handle && rec->kind == WindowKind::Channel &&
-          user(tk[0], rec.get(), kNickStatus) > 0)
+          user(line.sender(), rec.get(), kNickStatus) > 0)
         targets.push_back(rec.get());
   }
   if (targets.empty()) targets.push_back(statusRecord());
   for (WindowRecord* w : targets)
-    if (w != copy) line.into(w, kNotice, 2, beepRequest);
-  raiseEvent("ON NOTICE");
+    if (w != copy) printer.into(w, kNotice, 2, beepRequest);
+  raiseEvent(line, "ON NOTICE");
 }
 
 // Auto-join follows an invitation only for one plain channel name: a blank,
@@ -231,37 +229,38 @@ std::string_view skipBlanks(std::string_view text) {
 }
 
 // "[nick PING reply]: 5 secs" for an answer carrying our own send time.
-std::string pingReply(std::string_view reply) {
-  std::string line = fmt::sprintf("[%s PING reply]", tk[0]);
+std::string pingReply(const ServerLine& line, std::string_view reply) {
+  std::string shown = fmt::sprintf("[%s PING reply]", line.sender());
   const std::size_t blank = reply.find(' ');
-  if (blank == std::string_view::npos) return line;
+  if (blank == std::string_view::npos) return shown;
   const std::string_view rest = reply.substr(blank + 1);
   const long long sent = toNumber(rest);
   const long long now = std::time(nullptr);
   if (sent > 0 && sent <= now)
-    line += fmt::sprintf(": %ld secs", static_cast<long>(now - sent));
+    shown += fmt::sprintf(": %ld secs", static_cast<long>(now - sent));
   else if (!rest.empty())
-    line += fmt::sprintf(": %s", rest);
-  return line;
+    shown += fmt::sprintf(": %s", rest);
+  return shown;
 }
 
-std::string ctcpReply(std::string_view reply) {
-  if (startsWithIgnoreCase(reply, "PING")) return pingReply(reply);
+std::string ctcpReply(const ServerLine& line, std::string_view reply) {
+  if (startsWithIgnoreCase(reply, "PING")) return pingReply(line, reply);
   const std::string_view word = skipBlanks(reply);
-  if (word.empty()) return reply.empty() ? std::string() : fmt::sprintf("[%s %s]", tk[0], reply);
+  if (word.empty())
+    return reply.empty() ? std::string() : fmt::sprintf("[%s %s]", line.sender(), reply);
   const std::size_t blank = word.find(' ');
-  std::string line = fmt::sprintf("[%s %s reply]", tk[0], word.substr(0, blank));
+  std::string shown = fmt::sprintf("[%s %s reply]", line.sender(), word.substr(0, blank));
   if (blank != std::string_view::npos) {
     const std::string_view rest = skipBlanks(word.substr(blank));
-    if (!rest.empty()) line += fmt::sprintf(": %s", rest);
+    if (!rest.empty()) shown += fmt::sprintf(": %s", rest);
   }
-  return line;
+  return shown;
 }
 
 }  // namespace
 
-bool remoteEvent(std::string_view name, int kind) {
-  return performevent(name, kind) != 0;
+bool remoteEvent(ServerLine& line, std::string_view name, int kind) {
+  return performevent(line, name, kind) != 0;
 }
 
 void eventsound(int option, EventSound which) {
@@ -288,7 +287,7 @@ void eventsound(int option, EventSound which) {
   }
 }
 
-int dodmw(int kind) {
+int dodmw(ServerLine& line, int kind) {
   WindowRecord* w = exists(kMessageWindowName);
   if (!w) {
     w = findhwnd(MakeNewWindow(kMessageWindowName, 0));
@@ -296,176 +295,176 @@ int dodmw(int kind) {
       eventsound(kind == 0 ? opt.boq : opt.bon, kind == 0 ? EventSound::Query : EventSound::Notice);
   }
   if (!w) {
-    currwin = statusRecord();
-    BBlank = ABlank = 1;
-    uc = kFeedback;
-    msg = "*** ERROR: Unable to open Message Window";
+    line.currwin = statusRecord();
+    line.BBlank = line.ABlank = true;
+    line.uc = kFeedback;
+    line.msg = "*** ERROR: Unable to open Message Window";
     return 0;
   }
-  currwin = w;
+  line.currwin = w;
   return 1;
 }
 
-int douwho() {
-  return uwhoReplyBox(tk[0], msg) ? 1 : 0;
+int douwho(const ServerLine& line) {
+  return uwhoReplyBox(line.sender(), line.msg) ? 1 : 0;
 }
 
-void privmsg() {
-  if (!tk.has(2)) return;
-  checknotify(1, tk[0]);
-  const std::string& target = tk[2];
-  const std::string& body = tk[3];
+void privmsg(ServerLine& line) {
+  if (!line.tk.has(2)) return;
+  checknotify(1, line.sender());
+  const std::string& target = line.target();
   const bool toChannel = chanprefix(target) != 0;
   WindowRecord* w = nullptr;
   if (toChannel) {
     w = channelWindow(target);
     if (!w) return;
-    recordAddress(w);
-    if (ignored("channel")) return;
+    recordAddress(line, w);
+    if (ignored(line, "channel")) return;
   } else {
-    if (!isCtcp(body)) addtabnick(tk[0]);
-    w = queryWindow(tk[0]);
+    if (!line.isCtcp()) addtabnick(line.sender());
+    w = queryWindow(line.sender());
   }
-  if (isCtcp(body)) {
-    if (!ignored("ctcp")) doctcp(w);
+  if (line.isCtcp()) {
+    if (!ignored(line, "ctcp")) doctcp(line, w);
     return;
   }
   if (toChannel) {
-    channelText(w);
+    channelText(line, w);
   } else if (target.starts_with('$')) {
-    serverMaskText(w);
-  } else if (!ignored("private")) {
-    query(w);
+    serverMaskText(line, w);
+  } else if (!ignored(line, "private")) {
+    query(line, w);
   }
 }
 
-void query(WindowRecord* w) {
+void query(ServerLine& line, WindowRecord* w) {
   if (w) {
-    privateText(w, 2);
-    msg = fmt::sprintf("<%s>", tk[0]);
+    privateText(line, w, 2);
+    line.msg = fmt::sprintf("<%s>", line.sender());
   } else if (opt.udmw) {
-    if (!dodmw(0)) {
-      printinfo(-1);
+    if (!dodmw(line, 0)) {
+      printinfo(line, -1);
       return;
     }
-    privateText(currwin, 2);
-    msg = fmt::sprintf("*%s*", tk[0]);
+    privateText(line, line.currwin, 2);
+    line.msg = fmt::sprintf("*%s*", line.sender());
   } else if (WindowRecord* active = activeWindow();
              opt.sqaw && active && active->kind == WindowKind::Channel) {
-    privateText(active, 2);
-    uc = kNotice;
-    msg = fmt::sprintf("*%s*", tk[0]);
+    privateText(line, active, 2);
+    line.uc = kNotice;
+    line.msg = fmt::sprintf("*%s*", line.sender());
   } else {
-    newQuery();
+    newQuery(line);
     return;
   }
-  stamp();
-  printinfo(3);
-  raiseEvent("ON TEXT");
+  stamp(line);
+  printinfo(line, 3);
+  raiseEvent(line, "ON TEXT");
 }
 
-void notice() {
-  if (!tk.has(2)) return;
+void notice(ServerLine& line) {
+  if (!line.tk.has(2)) return;
   // A notice with one parameter is text for us: give it our nick as target
   // so every later step sees the usual layout.
-  if (!tk.has(3)) {
-    tk.items.insert(tk.items.begin() + 2, nickname());
-    if (tk.trailing) ++tk.trailing;
+  if (!line.tk.has(3)) {
+    line.tk.items.insert(line.tk.items.begin() + 2, nickname());
+    if (line.tk.trailing) ++line.tk.trailing;
   }
-  checknotify(1, tk[0]);
-  const std::string& target = tk[2];
+  checknotify(1, line.sender());
+  const std::string& target = line.target();
   if (chanprefix(target)) {
     WindowRecord* w = channelWindow(target);
     if (w)
-      recordAddress(w);
+      recordAddress(line, w);
     else if (target.find('.') != std::string::npos)
       w = statusRecord();
     else
       return;
-    if (ignored("notice")) return;
-    if (isCtcp(tk[3]))
-      ctcpnotice();
+    if (ignored(line, "notice")) return;
+    if (line.isCtcp())
+      ctcpnotice(line);
     else
-      channelNotice(w);
+      channelNotice(line, w);
     return;
   }
-  if (ignored("notice")) return;
-  if (isCtcp(tk[3])) {
-    ctcpnotice();
+  if (ignored(line, "notice")) return;
+  if (line.isCtcp()) {
+    ctcpnotice(line);
     return;
   }
-  const bool fromServer = tk[0].find('.') != std::string::npos;
-  if (fromServer || !tk[3].starts_with("DCC "))
-    privateNotice(fromServer);
+  const bool fromServer = line.fromServer();
+  if (fromServer || !line.text().starts_with("DCC "))
+    privateNotice(line, fromServer);
   else
-    dccNotice();
+    dccNotice(line);
 }
 
-void ctcpnotice() {
-  std::string_view reply = tk[3];
-  if (isCtcp(reply)) reply.remove_prefix(1);
+void ctcpnotice(ServerLine& line) {
+  std::string_view reply = line.text();
+  if (line.isCtcp()) reply.remove_prefix(1);
   if (const std::size_t end = reply.rfind(kCtcp); end != std::string_view::npos)
     reply = reply.substr(0, end);
-  const std::string shown = ctcpReply(reply);
-  if (!eventCarriesOn("ON CTCPREPLY")) return;
-  msg = shown;
-  if (msg.empty() || douwho()) return;
-  Pp(statwin, msg, kError, {.mw = 0});
+  const std::string shown = ctcpReply(line, reply);
+  if (!eventCarriesOn(line, "ON CTCPREPLY")) return;
+  line.msg = shown;
+  if (line.msg.empty() || douwho(line)) return;
+  Pp(statwin, line.msg, kError, {.mw = 0});
 }
 
-void unknownctcp() {
-  std::string_view request = tk[3];
-  if (isCtcp(request)) request.remove_prefix(1);
+void unknownctcp(ServerLine& line) {
+  std::string_view request = line.text();
+  if (line.isCtcp()) request.remove_prefix(1);
   const std::size_t end = request.find(kCtcp);
-  currwin = statusRecord();
-  uc = kError;
+  line.currwin = statusRecord();
+  line.uc = kError;
   if (end == std::string_view::npos) {
-    msg = fmt::sprintf("[%s %s]", tk[0], request);
+    line.msg = fmt::sprintf("[%s %s]", line.sender(), request);
   } else {
     request = request.substr(0, end);
     const std::size_t blank = request.find(' ');
-    msg = blank == std::string_view::npos
-              ? fmt::sprintf("[%s %s]", tk[0], request)
-              : fmt::sprintf("[%s %s] %s", tk[0], request.substr(0, blank),
-                             request.substr(blank + 1));
+    line.msg = blank == std::string_view::npos
+                   ? fmt::sprintf("[%s %s]", line.sender(), request)
+                   : fmt::sprintf("[%s %s] %s", line.sender(), request.substr(0, blank),
+                                  request.substr(blank + 1));
   }
-  printinfo(-1);
+  printinfo(line, -1);
 }
 
-void wallops() {
-  if (!eventCarriesOn("ON WALLOPS")) return;
-  msg = fmt::sprintf("-%s-", tk[0]);
-  stamp();
-  currwin = statusRecord();
-  BBlank = ABlank = 1;
-  mw = 0;
-  uc = kAction;
-  printinfo(2);
+void wallops(ServerLine& line) {
+  if (!eventCarriesOn(line, "ON WALLOPS")) return;
+  line.msg = fmt::sprintf("-%s-", line.sender());
+  stamp(line);
+  line.currwin = statusRecord();
+  line.BBlank = line.ABlank = true;
+  line.mw = 0;
+  line.uc = kAction;
+  printinfo(line, 2);
 }
 
-void invite() {
-  const std::string channel = tk[3];
-  checknotify(1, tk[0]);
+void invite(ServerLine& line) {
+  const std::string channel = line.text();
+  checknotify(1, line.sender());
   if (channel.empty() || channel[0] == '0' || channel.size() > kMaxInviteChannel ||
-      ignored("invite"))
+      ignored(line, "invite"))
     return;
   eventsound(opt.boi, EventSound::Invite);
-  if (opt.sua && userhost)
-    msg = fmt::sprintf("*** %s (%s) invites you to join %s", tk[0], *userhost, channel);
+  if (opt.sua && line.userhost)
+    line.msg =
+        fmt::sprintf("*** %s (%s) invites you to join %s", line.sender(), *line.userhost, channel);
   else
-    msg = fmt::sprintf("*** %s invites you to join %s", tk[0], channel);
-  currwin = statusRecord();
+    line.msg = fmt::sprintf("*** %s invites you to join %s", line.sender(), channel);
+  line.currwin = statusRecord();
   WindowRecord* active = activeWindow();
   if (opt.siaw && active &&
       (active->kind == WindowKind::Channel ||
        (active->kind == WindowKind::Query && !active->name.starts_with("Serving "))))
-    currwin = active;
-  stamp();
-  mw = 0;
-  BBlank = ABlank = 1;
-  uc = kInfo;
-  printinfo(-1);
-  if (!eventCarriesOn("ON INVITE")) return;
+    line.currwin = active;
+  stamp(line);
+  line.mw = 0;
+  line.BBlank = line.ABlank = true;
+  line.uc = kInfo;
+  printinfo(line, -1);
+  if (!eventCarriesOn(line, "ON INVITE")) return;
   if (opt.ajcoi && joinableInvite(channel)) {
     Sendline(fmt::sprintf("JOIN %s\n", channel), 1);
     chinv = channel;
@@ -474,18 +473,18 @@ void invite() {
   }
 }
 
-void ping() {
+void ping(ServerLine& line) {
   // The server drops clients that answer late, so the PONG skips the queue.
-  Sendline(tk.has(1) ? fmt::sprintf("PONG :%s\n", tk[1]) : std::string("PONG\n"), 0);
+  Sendline(line.tk.has(1) ? fmt::sprintf("PONG :%s\n", line.tk[1]) : std::string("PONG\n"), 0);
   Pp(statwin, "PING? PONG!", kInfo);
 }
 
-void pong() {
+void pong(ServerLine& line) {
   if (floodpause) {
     PongReturned();
     return;
   }
-  Pp(statwin, fmt::sprintf("*** PONG from %s", tk[0]), kFeedback);
+  Pp(statwin, fmt::sprintf("*** PONG from %s", line.sender()), kFeedback);
 }
 
 }  // namespace quib

@@ -60,12 +60,12 @@ void changeop(WindowRecord* rec, const std::string& nick, bool adding, const std
 // server named. Prefix modes change the nick list, new bans are kept for the
 // mode events; answers whether the channel's own modes (what a MODE query
 // shows) changed.
-bool walkChannelModes(WindowRecord* rec, const std::string& setter) {
+bool walkChannelModes(const ServerLine& line, WindowRecord* rec, const std::string& setter) {
   std::vector<std::string> parameters;
-  for (std::size_t i = 4; tk.has(i); ++i) parameters.push_back(tk[i]);
+  for (std::size_t i = 4; line.tk.has(i); ++i) parameters.push_back(line.tk[i]);
   bool changed = false;
   using Kind = ModeChange::Kind;
-  for (const ModeChange& change : splitChannelModes(serverSupport(), tk[3], parameters)) {
+  for (const ModeChange& change : splitChannelModes(serverSupport(), line.text(), parameters)) {
     const bool adding = change.sign == '+';
     switch (change.kind) {
       case Kind::Prefix:
@@ -116,58 +116,59 @@ bool applyUserModes(const std::string& modes) {
 
 }  // namespace
 
-void mode() {
+void mode(ServerLine& line) {
   modenick.freelines();
   keyword.clear();
   sendmode.clear();
-  checknotify(1, tk[0]);
-  if (!tk.has(2)) return;
-  const std::string setter = tk[0];
-  const std::string target = tk[2];
+  checknotify(1, line.sender());
+  if (!line.tk.has(2)) return;
+  const std::string setter = line.sender();
+  const std::string target = line.target();
   WindowRecord* status = statusRecord();
   WindowRecord* rec = nullptr;
   bool changed = false;
   if (chanprefix(target)) {
     rec = channelWindow(target);
     if (!rec) return;
-    currwin = rec;
-    changed = walkChannelModes(rec, setter);
+    line.currwin = rec;
+    changed = walkChannelModes(line, rec, setter);
     if (changed) {
       if (opt.lfe)
         sendmode = fmt::sprintf("MODE %s\n", target);
       else
         querymodes(rec, fmt::sprintf("MODE %s\n", target));
     }
-  } else if (tk.has(3) && equalsIgnoreCase(target, me())) {
-    if (applyUserModes(tk[3])) Pp(statwin, "*** Greetings IRCop ***", kAction);
+  } else if (line.tk.has(3) && equalsIgnoreCase(target, me())) {
+    if (applyUserModes(line.text())) Pp(statwin, "*** Greetings IRCop ***", kAction);
   }
 
   if (opt.smic) {
-    currwin = rec ? rec : status;
-    msg = fmt::sprintf("*** %s sets mode:", setter);
+    line.currwin = rec ? rec : status;
+    line.msg = fmt::sprintf("*** %s sets mode:", setter);
   } else {
-    currwin = status;
-    msg = equalsIgnoreCase(setter, target) ? fmt::sprintf("*** %s sets mode:", setter)
-                                           : fmt::sprintf("*** %s sets %s mode:", setter, target);
+    line.currwin = status;
+    line.msg = equalsIgnoreCase(setter, target)
+                   ? fmt::sprintf("*** %s sets mode:", setter)
+                   : fmt::sprintf("*** %s sets %s mode:", setter, target);
   }
-  if (opt.tse) timestamp(msg);
-  uc = kInfo;
-  mw = 0;
-  BBlank = ABlank = 1;
-  printinfo(3);
+  if (opt.tse) timestamp(line.msg);
+  line.uc = kInfo;
+  line.mw = 0;
+  line.BBlank = line.ABlank = true;
+  printinfo(line, 3);
 
-  if (opt.mil && userhost) addnick(setter, *userhost, false);
+  if (opt.mil && line.userhost) addnick(setter, *line.userhost, false);
   if (rec && opt.lfe && (!modenick.empty() || changed)) {
-    performevent("ON MODE", 1);
+    performevent(line, "ON MODE", 1);
     sendpendingmode(target);
   }
 }
 
 void fakemode(std::string_view channel, std::string_view nick) {
-  tk.items = {szCHN, "MODE", std::string(channel), "+o", std::string(nick)};
-  tk.trailing = 0;
-  userhost.reset();
-  mode();
+  ServerLine line;
+  line.tk.items = {szCHN, "MODE", std::string(channel), "+o", std::string(nick)};
+  line.currwin = statusRecord();
+  mode(line);
 }
 
 void sendpendingmode(std::string_view channel) {

@@ -7,21 +7,22 @@
 #include <string_view>
 
 #include "app/linelist.h"
+#include "irc/serverline.h"
 
 namespace quib {
 
-// What the current MODE line did, for the remote mode events: nicks opped
+// What the latest MODE line did, for the remote mode events: nicks opped
 // (value 0) or de-opped (value 1) and new ban masks (value 2), in the order
 // of the mode string.
 extern LineList modenick;
 extern std::string keyword;   // the key of a "+k"
 extern std::string sendmode;  // a "MODE %s\n" query held back until after "ON MODE"
 
-// Handles the current line as MODE: token 2 the target, 3 the mode string,
-// parameters from 4.
-void mode();
-// Reads the tokens as the server giving "+o" to nick on the channel, and
-// runs mode (a JOIN that carries op status).
+// Handles a MODE line: token 2 the target, 3 the mode string, parameters
+// from 4.
+void mode(ServerLine& line);
+// Handles a MODE line of its own, the server giving "+o" to nick on the
+// channel (a JOIN that carries op status).
 void fakemode(std::string_view channel, std::string_view nick);
 // Sends the held-back query for the channel, or asks for a second one when a
 // query is still unanswered; empties sendmode.

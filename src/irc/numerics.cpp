@@ -1,6 +1,5 @@
 #include "irc/numerics.h"
 
-
 #include <fmt/format.h>
 #include <fmt/printf.h>
 
@@ -32,12 +31,12 @@ int InListing = 0;
 int away = 0;
 LineList szlinks;
 
-bool rawCarriesOn(int numeric) {
-  return !opt.lfr || remoteEvent(fmt::format("{}", numeric), 0);
+bool rawCarriesOn(ServerLine& line, int numeric) {
+  return !opt.lfr || remoteEvent(line, fmt::format("{}", numeric), 0);
 }
 
-void showReply(int numeric, int first) {
-  if (rawCarriesOn(numeric)) printinfo(first);
+void showReply(ServerLine& line, int numeric, int first) {
+  if (rawCarriesOn(line, numeric)) printinfo(line, first);
 }
 
 namespace {
@@ -45,57 +44,57 @@ namespace {
 constexpr std::size_t kNickSlot = 100;
 
 // 001: the server accepted us, under the nick it names.
-void welcome(int trailing) {
+void welcome(ServerLine& line, int trailing) {
   LoggingNick = false;
   NickError = false;
-  if (!tk[2].empty()) szNickName[wnick] = cutTo(tk[2], kNickSlot - 1);
-  if (!tk[0].empty()) szCHN = tk[0];
+  if (!line.tk[2].empty()) szNickName[wnick] = cutTo(line.tk[2], kNickSlot - 1);
+  if (!line.tk[0].empty()) szCHN = line.tk[0];
   showstatusinfo(1);
-  BBlank = 1;
-  showReply(1, trailing);
+  line.BBlank = true;
+  showReply(line, 1, trailing);
 }
 
 // 221: our user modes, kept for the status caption.
-void userModes() {
-  if (tk.has(3) && equalsIgnoreCase(tk[2], szNickName[wnick])) {
-    szUmode = fmt::sprintf("[%s]", tk[3]);
+void userModes(ServerLine& line) {
+  if (line.tk.has(3) && equalsIgnoreCase(line.tk[2], szNickName[wnick])) {
+    szUmode = fmt::sprintf("[%s]", line.tk[3]);
     showstatusinfo(1);
   }
-  BBlank = ABlank = 1;
-  showReply(221, 2);
+  line.BBlank = line.ABlank = true;
+  showReply(line, 221, 2);
 }
 
 // 303: an answer to a notify poll belongs to the notify list; any other is
 // shown after the notify list has looked at it.
-void ison(int trailing) {
+void ison(ServerLine& line, int trailing) {
   if (notifyPollReply()) return;
   checkison();
-  BBlank = ABlank = 1;
-  showReply(303, trailing);
+  line.BBlank = line.ABlank = true;
+  showReply(line, 303, trailing);
 }
 
 // 321 to 323: the channels list window is fed from these.
-void listStart() {
+void listStart(ServerLine& line) {
   ResetListWindow();
-  rawCarriesOn(321);
+  rawCarriesOn(line, 321);
 }
 
-void listEntry() {
+void listEntry(ServerLine& line) {
   if (InListing != 2) ResetListWindow();
   addlistentry();
-  rawCarriesOn(322);
+  rawCarriesOn(line, 322);
 }
 
-void listEnd(int trailing) {
+void listEnd(ServerLine& line, int trailing) {
   if (InListing != 2) ResetListWindow();
   endlisting();
   InListing = 0;
   SetList(true);
   ws().beep();
-  ABlank = 1;
-  printinfo(trailing);
+  line.ABlank = true;
+  printinfo(line, trailing);
   // The display is not the raw definitions' to hold back here.
-  rawCarriesOn(323);
+  rawCarriesOn(line, 323);
 }
 
 bool isTrace(int n) {
@@ -118,10 +117,10 @@ void resetReplyGrouping() {
 namespace {
 
 // 005: the tokens between our nick and the closing text.
-void supportReply(int trailing) {
+void supportReply(ServerLine& line, int trailing) {
   std::vector<std::string_view> tokens;
-  const std::size_t end = trailing > 0 ? static_cast<std::size_t>(trailing) : tk.size();
-  for (std::size_t i = 3; i < end && tk.has(i); ++i) tokens.emplace_back(tk[i]);
+  const std::size_t end = trailing > 0 ? static_cast<std::size_t>(trailing) : line.tk.size();
+  for (std::size_t i = 3; i < end && line.tk.has(i); ++i) tokens.emplace_back(line.tk[i]);
   readServerSupport(tokens);
   // Every prefix of a nick, and its address, in names replies; servers take
   // one extension per PROTOCTL.
@@ -138,53 +137,54 @@ void supportReply(int trailing) {
 
 }  // namespace
 
-void number(int numeric, int trailing) {
-  if (whoisReply(numeric, trailing) || channelReply(numeric, trailing) || logonReply(numeric))
-    return;
+void number(ServerLine& line, int numeric) {
+  if (whoisReply(line, numeric) || channelReply(line, numeric) || logonReply(line, numeric)) return;
+  const int trailing = line.tk.trailing;
   int first = 3;
   if (isTrace(numeric)) {
-    mw = 0;
+    line.mw = 0;
   } else if (isStats(numeric)) {
-    if (!InStats) BBlank = 1;
+    if (!InStats) line.BBlank = true;
     InStats = 1;
-    mw = 0;
+    line.mw = 0;
   } else {
     switch (numeric) {
       case 1:
-        welcome(trailing);
+        welcome(line, trailing);
         return;
       case 4:
-        if (tk.has(4)) serversion = tk[4];
+        if (line.tk.has(4)) serversion = line.tk[4];
         break;
       case 5:
-        supportReply(trailing);
+        supportReply(line, trailing);
         break;
       case 396:
         // The server shows us under another host from now on.
-        if (tk.has(3)) myuserhost = myuserhost.substr(0, myuserhost.find('@')) + "@" + tk[3];
+        if (line.tk.has(3))
+          myuserhost = myuserhost.substr(0, myuserhost.find('@')) + "@" + line.tk[3];
         break;
       case 219:
         InStats = 0;
-        ABlank = 1;
+        line.ABlank = true;
         first = 4;
         break;
       case 221:
-        userModes();
+        userModes(line);
         return;
       case 250:
-        BBlank = ABlank = 1;
+        line.BBlank = line.ABlank = true;
         first = trailing;
         break;
       case 251:
       case 256:
       case 265:
-        BBlank = 1;
+        line.BBlank = true;
         first = trailing;
         break;
       case 255:
       case 259:
       case 266:
-        ABlank = 1;
+        line.ABlank = true;
         first = trailing;
         break;
       case 257:
@@ -194,22 +194,22 @@ void number(int numeric, int trailing) {
         first = trailing;
         break;
       case 303:
-        ison(trailing);
+        ison(line, trailing);
         return;
       case 305:
       case 306:
         away = numeric == 306;
-        BBlank = ABlank = 1;
+        line.BBlank = line.ABlank = true;
         first = trailing;
         break;
       case 321:
-        listStart();
+        listStart(line);
         return;
       case 322:
-        listEntry();
+        listEntry(line);
         return;
       case 323:
-        listEnd(trailing);
+        listEnd(line, trailing);
         return;
       case 334:
         if (InListing) {
@@ -222,29 +222,29 @@ void number(int numeric, int trailing) {
       case 443:
       case 375:
       case 391:
-        BBlank = ABlank = 1;
+        line.BBlank = line.ABlank = true;
         break;
       case 369:
       case 394:
-        ABlank = 1;
+        line.ABlank = true;
         first = trailing;
         break;
       case 371:
-        if (!InInfo) BBlank = 1;
+        if (!InInfo) line.BBlank = true;
         InInfo = 1;
         break;
       case 374:
         InInfo = 0;
-        ABlank = 1;
+        line.ABlank = true;
         break;
       case 392:
-        BBlank = 1;
+        line.BBlank = true;
         break;
       default:
         break;
     }
   }
-  showReply(numeric, first);
+  showReply(line, numeric, first);
 }
 
 std::string convertseconds(std::string_view seconds, unsigned long long clock) {

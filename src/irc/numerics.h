@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/linelist.h"
+#include "irc/serverline.h"
 
 namespace quib {
 
@@ -29,9 +30,8 @@ extern LineList szlinks;
 // collected and our own address is not known yet.
 void resetReplyGrouping();
 
-// Handles one numeric reply; trailing is the index of its trailing
-// parameter (0 when none).
-void number(int numeric, int trailing);
+// Handles one numeric reply.
+void number(ServerLine& line, int numeric);
 
 // A number of seconds in words ("1hr 2mins 5secs"); with clock nonzero, those
 // seconds as "hh:mm:ss" and the text is not read.

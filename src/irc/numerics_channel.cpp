@@ -24,12 +24,12 @@ constexpr std::size_t kMaxTopic = 246;
 
 // 324: "[+ntk key]" for the caption. A reply that answers our own query after
 // a join or a mode change only refreshes the caption.
-void channelModes() {
-  WindowRecord* w = channelWindow(tk[3]);
+void channelModes(ServerLine& line) {
+  WindowRecord* w = channelWindow(line.tk[3]);
   if (w) {
-    std::string modes = "[" + tk[4];
+    std::string modes = "[" + line.tk[4];
     for (std::size_t i = 5; i <= 6; ++i)
-      if (tk.has(i)) modes += " " + tk[i];
+      if (line.tk.has(i)) modes += " " + line.tk[i];
     if (modes.ends_with(' ')) modes.pop_back();
     // "[+" alone means no modes; the closing bracket must survive the cut.
     w->setModes(modes.size() > 2 ? cutTo(modes, kModesSize - 2) + "]" : std::string());
@@ -44,59 +44,60 @@ void channelModes() {
       return;
     }
   }
-  BBlank = ABlank = 1;
-  showReply(324, 3);
+  line.BBlank = line.ABlank = true;
+  showReply(line, 324, 3);
 }
 
-void channelAddress() {
-  if (opt.eurl && tk.has(4)) {
-    std::string text = tk[4];
+void channelAddress(ServerLine& line) {
+  if (opt.eurl && line.tk.has(4)) {
+    std::string text = line.tk[4];
     ExtractURL(text, false);
   }
-  rawCarriesOn(328);
+  rawCarriesOn(line, 328);
 }
 
-void topicText() {
-  if (WindowRecord* w = channelWindow(tk[3])) {
-    w->setTopic(cutTo(tk[4], kMaxTopic));
+void topicText(ServerLine& line) {
+  if (WindowRecord* w = channelWindow(line.tk[3])) {
+    w->setTopic(cutTo(line.tk[4], kMaxTopic));
     settitle(w);
   }
   LWTopic = 1;
-  BBlank = 1;
-  mw = 0;
-  showReply(332, 3);
+  line.BBlank = true;
+  line.mw = 0;
+  showReply(line, 332, 3);
 }
 
 // 333: who set the topic, and when. A time the calendar cannot hold leaves
 // the line without it.
-void topicSetter() {
-  if (!rawCarriesOn(333)) return;
-  const std::string& when = tk[5];
+void topicSetter(ServerLine& line) {
+  if (!rawCarriesOn(line, 333)) return;
+  const std::string& when = line.tk[5];
   if (when.empty() || !isDigit(when[0]) || toNumber(when) <= 1000) return;
-  msg = fmt::sprintf("%s topic set by %s", tk[3], tk[4]);
-  if (auto time = extracttime(when)) msg += fmt::sprintf(" on %s", *time);
-  if (!LWTopic) BBlank = 1;
-  ABlank = 1;
-  printinfo(-1);
+  line.msg = fmt::sprintf("%s topic set by %s", line.tk[3], line.tk[4]);
+  if (auto time = extracttime(when)) line.msg += fmt::sprintf(" on %s", *time);
+  if (!LWTopic) line.BBlank = true;
+  line.ABlank = true;
+  printinfo(line, -1);
 }
 
-void invited() {
-  if (!rawCarriesOn(341)) return;
-  msg = fmt::sprintf("%s has been invited to %s", tk[3], tk[4]);
-  BBlank = ABlank = 1;
-  printinfo(-1);
+void invited(ServerLine& line) {
+  if (!rawCarriesOn(line, 341)) return;
+  line.msg = fmt::sprintf("%s has been invited to %s", line.tk[3], line.tk[4]);
+  line.BBlank = line.ABlank = true;
+  printinfo(line, -1);
 }
 
 // The list box of a channel whose names reply is coming in waits for its end.
 void holdNickList(const std::string& channel, bool held) {
   if (channel.empty()) return;
-  if (const WindowRecord* w = channelWindow(channel); w && w->handle) ws().listHold(w->handle, held);
+  if (const WindowRecord* w = channelWindow(channel); w && w->handle)
+    ws().listHold(w->handle, held);
 }
 
 // 353: servers split a names reply over several lines; the first line for a
 // channel starts its nick list afresh.
-void names(std::size_t at) {
-  const std::string& channel = tk[at - 1];
+void names(ServerLine& line, std::size_t at) {
+  const std::string& channel = line.tk[at - 1];
   if (WindowRecord* w = channelWindow(channel)) {
     if (!equalsIgnoreCase(lastch, channel)) {
       holdNickList(lastch, false);
@@ -104,7 +105,7 @@ void names(std::size_t at) {
       lastch = channel;
       holdNickList(lastch, true);
     }
-    std::string_view list = tk[at];
+    std::string_view list = line.tk[at];
     while (!list.empty()) {
       const std::size_t blank = list.find(' ');
       std::string_view name = list.substr(0, blank);
@@ -116,50 +117,50 @@ void names(std::size_t at) {
     }
   }
   LWTopic = 0;
-  BBlank = 1;
-  mw = 0;
-  tab = static_cast<int>(channel.size()) + 1;
-  showReply(353, 4);
+  line.BBlank = true;
+  line.mw = 0;
+  line.tab = static_cast<int>(channel.size()) + 1;
+  showReply(line, 353, 4);
 }
 
-void namesEnd() {
+void namesEnd(ServerLine& line) {
   holdNickList(lastch, false);
-  if (LWTopic) BBlank = 1;
+  if (LWTopic) line.BBlank = true;
   lastch.clear();
-  ABlank = 1;
-  showReply(366, 3);
+  line.ABlank = true;
+  showReply(line, 366, 3);
 }
 
 // 364: the links are collected quietly and shown as a tree at the end.
-void linksLine() {
+void linksLine(ServerLine& line) {
   if (!Linking) {
     Linking = 1;
     szlinks.freelines();
-    if (!rawCarriesOn(364)) return;
-    BBlank = 1;
-    msg = "Retrieving links...";
-    printinfo(-1);
+    if (!rawCarriesOn(line, 364)) return;
+    line.BBlank = true;
+    line.msg = "Retrieving links...";
+    printinfo(line, -1);
   } else {
-    rawCarriesOn(364);
+    rawCarriesOn(line, 364);
   }
-  szlinks.atopline(fmt::sprintf("%s,%s,%s", tk[3], tk[4], tk[5]), false);
+  szlinks.atopline(fmt::sprintf("%s,%s,%s", line.tk[3], line.tk[4], line.tk[5]), false);
 }
 
-void linksEnd(int trailing) {
-  if (!rawCarriesOn(365)) return;
+void linksEnd(ServerLine& line, int trailing) {
+  if (!rawCarriesOn(line, 365)) return;
   if (Linking) {
     printlinks();
     Linking = 0;
   }
-  ABlank = 1;
-  printinfo(trailing);
+  line.ABlank = true;
+  printinfo(line, trailing);
 }
 
 // 405, 471, 473, 474, 475: the join was refused. A channel we were rejoining
 // after a kick has nothing left to wait for.
-void cannotJoin(int numeric) {
-  if (!rawCarriesOn(numeric)) return;
-  const std::string& channel = tk[3];
+void cannotJoin(ServerLine& line, int numeric) {
+  if (!rawCarriesOn(line, numeric)) return;
+  const std::string& channel = line.tk[3];
   const char* reason = numeric == 405   ? "(server says you're on too many!)"
                        : numeric == 471 ? "(it's full)"
                        : numeric == 473 ? "(it's invite only)"
@@ -169,83 +170,84 @@ void cannotJoin(int numeric) {
   if (w && w->rejoinPending) {
     w->parted = 1;
     ChildClose(w->handle);
-    msg = fmt::sprintf("%s unable to rejoin channel %s", channel, reason);
+    line.msg = fmt::sprintf("%s unable to rejoin channel %s", channel, reason);
   } else {
-    msg = fmt::sprintf("%s can't join channel %s", channel, reason);
+    line.msg = fmt::sprintf("%s can't join channel %s", channel, reason);
   }
   if (equalsIgnoreCase(chinv, channel)) chinv.clear();
-  currwin = statusRecord();
-  BBlank = ABlank = 1;
-  printinfo(-1);
+  line.currwin = statusRecord();
+  line.BBlank = line.ABlank = true;
+  printinfo(line, -1);
 }
 
 // Where the names of a 353 are: the trailing parameter, or the last token;
 // the channel comes just before them.
-std::size_t namesIndex(int trailing) {
-  return trailing > 0 ? static_cast<std::size_t>(trailing) : tk.size() - 1;
+std::size_t namesIndex(const ServerLine& line, int trailing) {
+  return trailing > 0 ? static_cast<std::size_t>(trailing) : line.tk.size() - 1;
 }
 
 }  // namespace
 
-bool channelReply(int numeric, int trailing) {
+bool channelReply(ServerLine& line, int numeric) {
+  const int trailing = line.tk.trailing;
   switch (numeric) {
     case 324:
-      if (!tk.has(4)) return false;
-      channelModes();
+      if (!line.tk.has(4)) return false;
+      channelModes(line);
       return true;
     case 328:
-      channelAddress();
+      channelAddress(line);
       return true;
     case 329:
-      rawCarriesOn(329);
+      rawCarriesOn(line, 329);
       return true;
     case 332:
-      if (!tk.has(4)) return false;
-      topicText();
+      if (!line.tk.has(4)) return false;
+      topicText(line);
       return true;
     case 333:
-      if (!tk.has(5)) return false;
-      topicSetter();
+      if (!line.tk.has(5)) return false;
+      topicSetter(line);
       return true;
     case 341:
-      if (!tk.has(4)) return false;
-      invited();
+      if (!line.tk.has(4)) return false;
+      invited(line);
       return true;
     case 353:
-      if (tk.size() < 5) return false;
-      names(namesIndex(trailing));
+      if (line.tk.size() < 5) return false;
+      names(line, namesIndex(line, trailing));
       return true;
     case 364:
-      if (!tk.has(5)) return false;
-      linksLine();
+      if (!line.tk.has(5)) return false;
+      linksLine(line);
       return true;
     case 365:
-      linksEnd(trailing);
+      linksEnd(line, trailing);
       return true;
     case 366:
-      namesEnd();
+      namesEnd(line);
       return true;
     case 367:
-      if (!collectban(tk[4])) showReply(367, 3);
+      if (!collectban(line.tk[4])) showReply(line, 367, 3);
       return true;
     case 368:
       if (endbanlist()) return true;
-      ABlank = 1;
-      showReply(368, 3);
+      line.ABlank = true;
+      showReply(line, 368, 3);
       return true;
     case 403:
     case 404:
-      if (tk.has(3)) checkplay(tk[3]);
-      BBlank = ABlank = 1;
-      showReply(numeric, trailing);
+      if (line.tk.has(3)) checkplay(line.tk[3]);
+      line.BBlank = line.ABlank = true;
+      showReply(line, numeric, trailing);
       return true;
     case 405:
     case 471:
     case 473:
     case 474:
     case 475:
-      if (!tk.has(3)) return false;
-      cannotJoin(numeric);
+      if (!line.tk.has(3)) return false;
+      cannotJoin(line, numeric);
       return true;
     default:
       return false;

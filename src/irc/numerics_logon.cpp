@@ -28,7 +28,7 @@ void newnick() {
 
 // 432, 433, 437 while logging on: try the alternative nick once, then ask.
 // The server keeps us unregistered until some nick is accepted.
-void nickRefused(int numeric) {
+void nickRefused(ServerLine& line, int numeric) {
   if (LoggingNick && !NickError) {
     if (wnick == 0 && !szNickName[1].empty()) {
       wnick = 1;
@@ -39,8 +39,8 @@ void nickRefused(int numeric) {
       NickError = true;
     }
   }
-  BBlank = ABlank = 1;
-  showReply(numeric, 3);
+  line.BBlank = line.ABlank = true;
+  showReply(line, numeric, 3);
 }
 
 // What the first end of the message of the day after connecting starts. A
@@ -61,34 +61,34 @@ void firstMotdActions() {
   if (opt.perform) doperform();
 }
 
-void motdEnd(int numeric) {
+void motdEnd(ServerLine& line, int numeric) {
   NickError = false;
   LoggingNick = false;
   if (FirstMOTD) firstMotdActions();
-  if (numeric == 422) BBlank = 1;
-  ABlank = 1;
-  showReply(numeric, 3);
+  if (numeric == 422) line.BBlank = true;
+  line.ABlank = true;
+  showReply(line, numeric, 3);
 }
 
-void nickCollision() {
-  if (rawCarriesOn(436)) Pp(statwin, "Nickname collision!", kError);
+void nickCollision(ServerLine& line) {
+  if (rawCarriesOn(line, 436)) Pp(statwin, "Nickname collision!", kError);
 }
 
 }  // namespace
 
-bool logonReply(int numeric) {
+bool logonReply(ServerLine& line, int numeric) {
   switch (numeric) {
     case 376:
     case 422:
-      motdEnd(numeric);
+      motdEnd(line, numeric);
       return true;
     case 432:
     case 433:
     case 437:
-      nickRefused(numeric);
+      nickRefused(line, numeric);
       return true;
     case 436:
-      nickCollision();
+      nickCollision(line);
       return true;
     default:
       return false;

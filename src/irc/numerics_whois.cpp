@@ -26,77 +26,77 @@ void learnAddress(const std::string& nick, const std::string& user, const std::s
 
 // A WHOIS line someone else asked for: the user-information lookup collects
 // it, or an address request takes it (stage 2 of checkwhois).
-bool takenByLookup(int numeric, int stage) {
-  return uwhoReply(numeric) || checkwhois(stage);
+bool takenByLookup(ServerLine& line, int numeric, int stage) {
+  return uwhoReply(line, numeric) || checkwhois(line, stage);
 }
 
 // "nick is user@host * real name" (311) or "nick was ..." (314).
-void userLine(int numeric, const char* verb) {
-  if (!rawCarriesOn(numeric)) return;
-  msg = fmt::sprintf("%s %s %s@%s", tk[3], verb, tk[4], tk[5]);
-  BBlank = 1;
-  mw = 0;
-  tab = 0;
-  printinfo(6);
+void userLine(ServerLine& line, int numeric, const char* verb) {
+  if (!rawCarriesOn(line, numeric)) return;
+  line.msg = fmt::sprintf("%s %s %s@%s", line.tk[3], verb, line.tk[4], line.tk[5]);
+  line.BBlank = true;
+  line.mw = 0;
+  line.tab = 0;
+  printinfo(line, 6);
 }
 
-void whoisUser() {
+void whoisUser(ServerLine& line) {
   InWhois = 1;
-  checknotify(1, tk[3]);
-  learnAddress(tk[3], tk[4], tk[5]);
-  if (uwhoReply(311) || checkwhois(1)) return;
-  userLine(311, "is");
+  checknotify(1, line.tk[3]);
+  learnAddress(line.tk[3], line.tk[4], line.tk[5]);
+  if (uwhoReply(line, 311) || checkwhois(line, 1)) return;
+  userLine(line, 311, "is");
 }
 
-void awayLine() {
-  if (uwhoReply(301)) return;
+void awayLine(ServerLine& line) {
+  if (uwhoReply(line, 301)) return;
   if (InWhois) {
     InWhois = 0;
-    if (checkwhois(2)) return;
+    if (checkwhois(line, 2)) return;
   } else {
-    BBlank = ABlank = 1;
+    line.BBlank = line.ABlank = true;
   }
-  if (!rawCarriesOn(301)) return;
-  msg = fmt::sprintf("%s is away:", tk[3]);
-  mw = 0;
-  tab = 0;
-  printinfo(4);
+  if (!rawCarriesOn(line, 301)) return;
+  line.msg = fmt::sprintf("%s is away:", line.tk[3]);
+  line.mw = 0;
+  line.tab = 0;
+  printinfo(line, 4);
 }
 
 // 312, 317 and 319: one status line built from the reply.
-void whoisLine(int numeric, std::string text) {
-  if (takenByLookup(numeric, 2) || !rawCarriesOn(numeric)) return;
-  msg = std::move(text);
-  mw = 0;
-  printinfo(-1);
+void whoisLine(ServerLine& line, int numeric, std::string text) {
+  if (takenByLookup(line, numeric, 2) || !rawCarriesOn(line, numeric)) return;
+  line.msg = std::move(text);
+  line.mw = 0;
+  printinfo(line, -1);
 }
 
-std::string idleText() {
-  std::string text = fmt::sprintf("%s has been idle %s", tk[3], convertseconds(tk[4]));
-  if (!tk[5].empty() && tk[5][0] >= '0' && tk[5][0] <= '9')
-    if (auto signon = extracttime(tk[5])) text += fmt::sprintf(", signed on %s", *signon);
+std::string idleText(const ServerLine& line) {
+  std::string text = fmt::sprintf("%s has been idle %s", line.tk[3], convertseconds(line.tk[4]));
+  if (!line.tk[5].empty() && line.tk[5][0] >= '0' && line.tk[5][0] <= '9')
+    if (auto signon = extracttime(line.tk[5])) text += fmt::sprintf(", signed on %s", *signon);
   return text;
 }
 
-void whoisEnd(int trailing) {
+void whoisEnd(ServerLine& line, int trailing) {
   InWhois = 0;
-  if (uwhoReply(318) || checkwhois(3)) return;
-  ABlank = 1;
-  showReply(318, trailing);
+  if (uwhoReply(line, 318) || checkwhois(line, 3)) return;
+  line.ABlank = true;
+  showReply(line, 318, trailing);
 }
 
-void noSuchNick() {
-  checknotify(0, tk[3]);
-  checkplay(tk[3]);
-  if (uwhoReply(401) || checkwhois(4)) return;
-  BBlank = 1;
-  showReply(401, 3);
+void noSuchNick(ServerLine& line) {
+  checknotify(0, line.tk[3]);
+  checkplay(line.tk[3]);
+  if (uwhoReply(line, 401) || checkwhois(line, 4)) return;
+  line.BBlank = true;
+  showReply(line, 401, 3);
 }
 
 // 302: "nick*=+user@host" words; the scan stops at a word without "=".
-void userhostReply(int trailing) {
+void userhostReply(ServerLine& line, int trailing) {
   if (opt.mil && trailing > 0) {
-    std::string_view words = tk[static_cast<std::size_t>(trailing)];
+    std::string_view words = line.tk[static_cast<std::size_t>(trailing)];
     while (!words.empty()) {
       const std::size_t blank = words.find(' ');
       std::string_view word = words.substr(0, blank);
@@ -113,75 +113,78 @@ void userhostReply(int trailing) {
         addnick(nick, address, 0);
     }
   }
-  BBlank = ABlank = 1;
-  mw = 0;
-  showReply(302, trailing);
+  line.BBlank = line.ABlank = true;
+  line.mw = 0;
+  showReply(line, 302, trailing);
 }
 
 // 352: "#chan nick H user@host :0 real name".
-void whoLine() {
-  if (!InWho) BBlank = 1;
+void whoLine(ServerLine& line) {
+  if (!InWho) line.BBlank = true;
   InWho = 1;
-  learnAddress(tk[7], tk[4], tk[5]);
-  if (!rawCarriesOn(352)) return;
-  msg = fmt::sprintf("%s %s %s %s@%s", tk[3], tk[7], tk[8], tk[4], tk[5]);
-  if (tk.has(9)) msg += fmt::sprintf(" :%s", tk[tk.size() - 1]);
-  mw = 0;
-  printinfo(-1);
+  learnAddress(line.tk[7], line.tk[4], line.tk[5]);
+  if (!rawCarriesOn(line, 352)) return;
+  line.msg =
+      fmt::sprintf("%s %s %s %s@%s", line.tk[3], line.tk[7], line.tk[8], line.tk[4], line.tk[5]);
+  if (line.tk.has(9)) line.msg += fmt::sprintf(" :%s", line.tk[line.tk.size() - 1]);
+  line.mw = 0;
+  printinfo(line, -1);
 }
 
 }  // namespace
 
-bool whoisReply(int numeric, int trailing) {
+bool whoisReply(ServerLine& line, int numeric) {
+  const int trailing = line.tk.trailing;
   switch (numeric) {
     case 301:
-      if (!tk.has(3)) return false;
-      awayLine();
+      if (!line.tk.has(3)) return false;
+      awayLine(line);
       return true;
     case 302:
-      userhostReply(trailing);
+      userhostReply(line, trailing);
       return true;
     case 311:
-      if (!tk.has(5)) return false;
-      whoisUser();
+      if (!line.tk.has(5)) return false;
+      whoisUser(line);
       return true;
     case 312:
-      if (!tk.has(4)) return false;
-      whoisLine(312, tk.has(5) ? fmt::sprintf("%s using %s %s", tk[3], tk[4], tk[5])
-                               : fmt::sprintf("%s using %s", tk[3], tk[4]));
+      if (!line.tk.has(4)) return false;
+      whoisLine(line, 312,
+                line.tk.has(5) ? fmt::sprintf("%s using %s %s", line.tk[3], line.tk[4], line.tk[5])
+                               : fmt::sprintf("%s using %s", line.tk[3], line.tk[4]));
       return true;
     case 313:
-      if (!takenByLookup(313, 2)) showReply(313, 3);
+      if (!takenByLookup(line, 313, 2)) showReply(line, 313, 3);
       return true;
     case 314:
       // A WHOWAS line without a nick has nothing to say.
-      if (!tk.has(3)) return true;
-      if (!tk.has(5)) return false;
-      userLine(314, "was");
+      if (!line.tk.has(3)) return true;
+      if (!line.tk.has(5)) return false;
+      userLine(line, 314, "was");
       return true;
     case 315:
       InWho = 0;
-      ABlank = 1;
-      showReply(315, trailing);
+      line.ABlank = true;
+      showReply(line, 315, trailing);
       return true;
     case 317:
-      if (!tk.has(4)) return false;
-      whoisLine(317, idleText());
+      if (!line.tk.has(4)) return false;
+      whoisLine(line, 317, idleText(line));
       return true;
     case 318:
-      whoisEnd(trailing);
+      whoisEnd(line, trailing);
       return true;
     case 319:
-      if (!tk.has(4)) return false;
-      whoisLine(319, fmt::sprintf("%s on %s", tk[3], tk[4]));
+      if (!line.tk.has(4)) return false;
+      whoisLine(line, 319, fmt::sprintf("%s on %s", line.tk[3], line.tk[4]));
       return true;
     case 352:
-      if (!tk.has(8)) return false;
-      whoLine();
+      if (!line.tk.has(8)) return false;
+      whoLine(line);
       return true;
     case 401:
-      if (!tk.has(3)) return false;
-      noSuchNick();
+      if (!line.tk.has(3)) return false;
+      noSuchNick(line);
       return true;
     default:
       return false;

@@ -17,16 +17,6 @@
 
 namespace quib {
 
-Tokens tk;
-std::optional<std::string> userhost;
-std::string msg;
-int uc = 0;
-int mw = 85;
-int tab = 0;
-int beep = 0;
-int DoHL = 0;
-int ABlank = 0;
-int BBlank = 0;
 bool dodebuglogging = false;
 
 const std::string& Tokens::operator[](std::size_t i) const {
@@ -34,11 +24,25 @@ const std::string& Tokens::operator[](std::size_t i) const {
   return i < items.size() ? items[i] : absent;
 }
 
+std::string Tokens::join(std::size_t first) const {
+  std::string joined;
+  for (std::size_t i = first; has(i); ++i) {
+    if (i > first) joined += ' ';
+    joined += items[i];
+  }
+  return joined;
+}
+
+const std::string& ServerLine::address() const {
+  static const std::string none;
+  return userhost ? *userhost : none;
+}
+
 namespace {
 
 struct Handler {
   std::string_view command;
-  void (*run)();
+  void (*run)(ServerLine& line);
 };
 
 // Commands of prefixed lines; anything else (but a number) is shown raw.
@@ -50,17 +54,17 @@ constexpr Handler kHandlers[] = {
 };
 
 // The server's last word before it closes the connection.
-void error() {
-  msg.clear();
-  uc = kInfo;
-  mw = 0;
-  printinfo(startsWithIgnoreCase(tk[1], "Closing link:") ? 1 : 0);
+void error(ServerLine& line) {
+  line.msg.clear();
+  line.uc = kInfo;
+  line.mw = 0;
+  printinfo(line, startsWithIgnoreCase(line.tk[1], "Closing link:") ? 1 : 0);
 }
 
 // Server notices before registration, such as the AUTH lines: the text after
 // the target.
-void servernotice() {
-  printinfo(2);
+void servernotice(ServerLine& line) {
+  printinfo(line, 2);
 }
 
 // Commands of lines without a prefix.
@@ -77,25 +81,10 @@ const Handler* lookup(const Handler (&table)[N], std::string_view command) {
   return nullptr;
 }
 
-void resetLineControls() {
-  uc = 0;
-  mw = 85;
-  tab = 0;
-  beep = 0;
-  DoHL = 0;
-  ABlank = 0;
-  BBlank = 0;
-  currwin = statusRecord();
-  msg.clear();
-  userhost.reset();
-}
-
 // Single blanks separate tokens, so two blanks give an empty one; a token
 // starting with a colon is the trailing parameter and takes the rest of the
 // line, and so does the last token a line can have.
-void tokenize(std::string_view text) {
-  tk.items.clear();
-  tk.trailing = 0;
+void tokenize(Tokens& tk, std::string_view text) {
   std::size_t pos = 0;
   for (;;) {
     if (!tk.items.empty() && pos < text.size() && text[pos] == ':') {
@@ -113,74 +102,80 @@ void tokenize(std::string_view text) {
   }
 }
 
-void cutPrefix() {
-  std::string& prefix = tk.items[0];
-  const std::size_t bang = prefix.find('!');
-  if (bang == std::string::npos) return;
-  userhost = prefix.substr(bang + 1);
-  prefix.resize(bang);
-}
-
 }  // namespace
 
-void parseline(std::string_view line) {
+ServerLine cutline(std::string_view text) {
+  ServerLine line;
+  const bool prefixed = !text.empty() && text[0] == ':';
+  tokenize(line.tk, prefixed ? text.substr(1) : text);
+  if (prefixed) {
+    std::string& prefix = line.tk.items[0];
+    if (const std::size_t bang = prefix.find('!'); bang != std::string::npos) {
+      line.userhost = prefix.substr(bang + 1);
+      prefix.resize(bang);
+    }
+  }
+  return line;
+}
+
+void parseline(std::string_view text) {
   // The text ends at a NUL, as it would for any C string on the other side.
-  line = line.substr(0, line.find('\0'));
-  if (line.empty()) return;
-  if (dodebuglogging) logtodebugfile(szPATH + "debug.log", line);
-  resetLineControls();
+  text = text.substr(0, text.find('\0'));
+  if (text.empty()) return;
+  if (dodebuglogging) logtodebugfile(szPATH + "debug.log", text);
   floodsender = {};
-  const bool prefixed = line[0] == ':';
-  tokenize(prefixed ? line.substr(1) : line);
+  const bool prefixed = text[0] == ':';
+  ServerLine line = cutline(text);
+  line.currwin = statusRecord();
+  const Tokens& tk = line.tk;
   if (!prefixed) {
     if (const Handler* h = lookup(kUnprefixed, tk[0])) {
-      h->run();
+      h->run(line);
       return;
     }
   }
   if (!tk.has(1)) return;
-  if (prefixed) {
-    cutPrefix();
-    floodsender = {tk[0], userhost};
-  }
+  if (prefixed) floodsender = {tk[0], line.userhost};
   if (const long long numeric = toNumber(tk[1]); numeric > 0) {
-    number(numeric > INT_MAX ? INT_MAX : static_cast<int>(numeric), tk.trailing);
+    number(line, numeric > INT_MAX ? INT_MAX : static_cast<int>(numeric));
     return;
   }
   if (const Handler* h = lookup(kHandlers, tk[1])) {
-    h->run();
+    h->run(line);
     return;
   }
-  printinfo(0);
+  printinfo(line, 0);
 }
 
-void printinfo(int first) {
+void printinfo(ServerLine& line, int first) {
   WindowRecord* status = statusRecord();
-  const bool inStatus = currwin && currwin == status;
+  const bool inStatus = line.currwin && line.currwin == status;
+  std::string& msg = line.msg;
   if (first >= 0) {
-    for (std::size_t i = first, n = 0; tk.has(i) && n < kMaxPrintedTokens && msg.size() < kMsgSize;
-         ++i, ++n) {
+    for (std::size_t i = first, n = 0;
+         line.tk.has(i) && n < kMaxPrintedTokens && msg.size() < kMsgSize; ++i, ++n) {
       if (!msg.empty()) msg += ' ';
-      msg += tk[i];
+      msg += line.tk[i];
     }
     msg = cutTo(msg, kMsgSize);
   }
-  if (BBlank && inStatus) PrintSP(status->handle, uc);
-  if (inStatus && equalsIgnoreCase(tk[1], "NOTICE")) ABlank = 1;
-  if (msg.empty() || !currwin) return;
-  Print(currwin, msg, uc, {mw, tab, beep != 0, DoHL != 0});
-  mw = 85;
-  tab = beep = DoHL = 0;
-  if (ABlank && inStatus && !LWBlank) PrintSP(status->handle, uc);
+  if (line.BBlank && inStatus) PrintSP(status->handle, line.uc);
+  if (inStatus && equalsIgnoreCase(line.tk[1], "NOTICE")) line.ABlank = true;
+  if (msg.empty() || !line.currwin) return;
+  Print(line.currwin, msg, line.uc, line.controls());
+  line.mw = 85;
+  line.tab = 0;
+  line.beep = line.DoHL = false;
+  if (line.ABlank && inStatus && !LWBlank) PrintSP(status->handle, line.uc);
 }
 
 char chanprefix(std::string_view name) {
   return channelType(name);
 }
 
-bool ignoring(std::string_view kind) {
-  if (!userhost) return false;
-  return doignore(toLower(tk[0] + "!" + *userhost), kind) != nullptr;
+bool ignoring(const ServerLine& line, std::string_view kind) {
+  if (!line.userhost) return false;
+  return doignore(toLower(line.sender() + "!" + *line.userhost), kind) != nullptr;
 }
 
 void logtodebugfile(const std::string& path, std::string_view line) {
@@ -189,15 +184,6 @@ void logtodebugfile(const std::string& path, std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), file);
   std::fputc('\n', file);
   std::fclose(file);
-}
-
-std::string joinTokens(std::size_t first) {
-  std::string joined;
-  for (std::size_t i = first; tk.has(i); ++i) {
-    if (i > first) joined += ' ';
-    joined += tk[i];
-  }
-  return joined;
 }
 
 }  // namespace quib

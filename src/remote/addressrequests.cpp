@@ -122,12 +122,12 @@ void banmask(std::string_view channel, std::string_view mask, int seconds, int p
   if (seconds > 0) unbanln.aline(fmt::sprintf("%s %s", channel, mask), false, seconds);
 }
 
-bool checkwhois(int stage) {
-  const auto it = oldestfor(tk[3]);
+bool checkwhois(const ServerLine& line, int stage) {
+  const auto it = oldestfor(line.tk[3]);
   if (it == requests.end()) return false;
   switch (stage) {
     case 1:
-      finishaddress(*it, fmt::sprintf("%s!%s@%s", tk[3], tk[4], tk[5]));
+      finishaddress(*it, fmt::sprintf("%s!%s@%s", line.tk[3], line.tk[4], line.tk[5]));
       return true;
     case 3: {
       const AddressRequest ended = std::move(*it);

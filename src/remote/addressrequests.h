@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/window.h"
+#include "irc/serverline.h"
 #include "script/watchlists.h"
 
 namespace quib {
@@ -50,13 +51,13 @@ void addnewwi(AddressRequest request);
 // Sends the ban, and queues its removal after seconds when above 0.
 void banmask(std::string_view channel, std::string_view mask, int seconds, int priority);
 
-// The WHOIS replies for the nick in tk[3]: stage 1 the user line (311,
+// The WHOIS replies for the nick in the line's token 3: stage 1 the user line (311,
 // which finishes the oldest request for the nick), 2 any other line of the
 // reply, 3 its end (318, which drops that request and starts a lookup or
 // finger it asked for), 4 no such nick (401, which leaves that request
 // nothing to do). Answers true when the line belongs to a request and is
 // not shown; a "no such nick" is always shown.
-bool checkwhois(int stage);
+bool checkwhois(const ServerLine& line, int stage);
 
 // The waiting requests, oldest first.
 const std::list<AddressRequest>& wiln();

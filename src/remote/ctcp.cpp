@@ -10,10 +10,11 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "dcc/route.h"
 #include "irc/messages.h"
 #include "irc/parser.h"
 #include "net/sendline.h"
-#include "dcc/route.h"
+#include "remote/dispatch.h"
 #include "util/clock.h"
 #include "util/text.h"
 
@@ -27,10 +28,6 @@ constexpr char kCtcp = '\x01';
 // An IRC line holds 512 bytes with its CR LF; a reply carrying text the
 // sender chose is cut to fit.
 constexpr std::size_t kReplyLineMax = 510;
-
-const std::string& sender() {
-  return tk[0];
-}
 
 // "\x01WORD\x01" and nothing else.
 bool exact(std::string_view request, std::string_view word) {
@@ -66,30 +63,30 @@ std::string_view withoutdelimiters(std::string_view request) {
 
 // A prefix without a nick (":" or ":!user@host") leaves nobody to answer:
 // the reply would go out with an empty target.
-bool answerable() {
-  return !sender().empty() && sender().front() != ':';
+bool answerable(const ServerLine& line) {
+  return !line.sender().empty() && line.sender().front() != ':';
 }
 
 // Replies are queued: other people decide how many of them we send. The
 // line ends where a CR, LF or NUL would end it anyway, but framed.
-void reply(std::string_view word, std::string_view body) {
-  if (!answerable()) return;
+void reply(const ServerLine& line, std::string_view word, std::string_view body) {
+  if (!answerable(line)) return;
   body = body.substr(0, body.find_first_of(std::string_view("\r\n\0", 3)));
-  const std::size_t frame = fmt::sprintf("NOTICE %s :\x01%s \x01", sender(), word).size();
+  const std::size_t frame = fmt::sprintf("NOTICE %s :\x01%s \x01", line.sender(), word).size();
   const std::size_t room = frame < kReplyLineMax ? kReplyLineMax - frame : 0;
-  Sendline(fmt::sprintf("NOTICE %s :\x01%s %s\x01\n", sender(), word, cutTo(body, room)), 1);
+  Sendline(fmt::sprintf("NOTICE %s :\x01%s %s\x01\n", line.sender(), word, cutTo(body, room)), 1);
 }
 
-void showinstatus(std::string_view body) {
-  currwin = statusRecord();
-  uc = kError;
-  msg = cutTo(body, kMsgSize);
-  printinfo(-1);
+void showinstatus(ServerLine& line, std::string_view body) {
+  line.currwin = statusRecord();
+  line.uc = kError;
+  line.msg = cutTo(body, kMsgSize);
+  printinfo(line, -1);
 }
 
-void answer(std::string_view word, std::string_view body) {
-  reply(word, body);
-  showinstatus(fmt::sprintf("[%s %s]", sender(), word));
+void answer(ServerLine& line, std::string_view word, std::string_view body) {
+  reply(line, word, body);
+  showinstatus(line, fmt::sprintf("[%s %s]", line.sender(), word));
 }
 
 int actionlinecolour() {
@@ -97,16 +94,16 @@ int actionlinecolour() {
 }
 
 // Actions and sound messages read like text said in the conversation.
-void showinconversation(WindowRecord* w, std::string_view body, int colour) {
-  currwin = w;
-  uc = colour;
-  mw = 0;
-  tab = 2;
-  beep = 1;
-  DoHL = 1;
-  msg = cutTo(body, kMsgSize);
-  if (opt.tse) timestamp(msg);
-  printinfo(-1);
+void showinconversation(ServerLine& line, WindowRecord* w, std::string_view body, int colour) {
+  line.currwin = w;
+  line.uc = colour;
+  line.mw = 0;
+  line.tab = 2;
+  line.beep = true;
+  line.DoHL = true;
+  line.msg = cutTo(body, kMsgSize);
+  if (opt.tse) timestamp(line.msg);
+  printinfo(line, -1);
 }
 
 // Remote definitions may close windows; a window gone meanwhile is none.
@@ -114,68 +111,69 @@ WindowRecord* stillopen(WindowRecord* w) {
   return w && isch(w) ? w : nullptr;
 }
 
-void action(WindowRecord* w, std::string_view request) {
-  if (opt.lfe && !remoteEvent("ON ACTION", 1)) return;
-  WindowRecord* target = checkctcpmsg(stillopen(w));
-  if (target) showinconversation(target, doctcpaction(sender(), request), actionlinecolour());
+void action(ServerLine& line, WindowRecord* w, std::string_view request) {
+  if (opt.lfe && !remoteEvent(line, "ON ACTION", 1)) return;
+  WindowRecord* target = checkctcpmsg(line, stillopen(w));
+  if (target)
+    showinconversation(line, target, doctcpaction(line.sender(), request), actionlinecolour());
 }
 
-void soundrequest(WindowRecord* w, std::string_view request) {
-  WindowRecord* target = checkctcpmsg(w);
+void soundrequest(ServerLine& line, WindowRecord* w, std::string_view request) {
+  WindowRecord* target = checkctcpmsg(line, w);
   if (!target) return;
-  const std::optional<SoundLine> line = doctcpsound(target->handle, sender(), request);
-  if (!line) return;
+  const std::optional<SoundLine> sound = doctcpsound(&line, target->handle, line.sender(), request);
+  if (!sound) return;
   if (!isch(target)) target = statusRecord();
-  showinconversation(target, line->text, line->action ? actionlinecolour() : kError);
+  showinconversation(line, target, sound->text, sound->action ? actionlinecolour() : kError);
 }
 
-void clientinforequest(WindowRecord*, std::string_view) {
-  answer("CLIENTINFO",
+void clientinforequest(ServerLine& line, WindowRecord*, std::string_view) {
+  answer(line, "CLIENTINFO",
          "ACCEPT ACTION CLIENTINFO DCC ECHO FINGER PING RESUME SOUND TIME USERINFO VERSION");
 }
 
 // The sender's own text comes back as it was, with one closing delimiter.
-void pingrequest(WindowRecord*, std::string_view request) {
+void pingrequest(ServerLine& line, WindowRecord*, std::string_view request) {
   std::string_view body = afterblank(request);
   if (!body.empty() && body.back() == kCtcp) body.remove_suffix(1);
-  answer("PING", body);
+  answer(line, "PING", body);
 }
 
-void echorequest(WindowRecord*, std::string_view request) {
+void echorequest(ServerLine& line, WindowRecord*, std::string_view request) {
   const std::string_view body = cutatlast(afterblank(request));
-  if (!body.empty()) reply("ECHO", body);
-  showinstatus(fmt::sprintf("[%s ECHO] %s", sender(), body));
+  if (!body.empty()) reply(line, "ECHO", body);
+  showinstatus(line, fmt::sprintf("[%s ECHO] %s", line.sender(), body));
 }
 
-void troutrequest(WindowRecord*, std::string_view) {
-  answer("TROUT", "WHOP! THWACK! SLAP!");
+void troutrequest(ServerLine& line, WindowRecord*, std::string_view) {
+  answer(line, "TROUT", "WHOP! THWACK! SLAP!");
 }
 
-void halibutrequest(WindowRecord*, std::string_view) {
-  answer("HALIBUT", "Greetings to the #new2irc gang! Why? for the halibut ;)");
+void halibutrequest(ServerLine& line, WindowRecord*, std::string_view) {
+  answer(line, "HALIBUT", "Greetings to the #new2irc gang! Why? for the halibut ;)");
 }
 
-void aboutme(std::string_view word) {
+void aboutme(ServerLine& line, std::string_view word) {
   const long idle = static_cast<long>(std::time(nullptr) - lastkp);
-  std::string line = fmt::sprintf("%s (%s) Idle %ld seconds", szUser, szEmail, idle);
-  if (!text.finger.empty()) line += fmt::sprintf(" (%s)", text.finger);
-  answer(word, line);
+  std::string shown = fmt::sprintf("%s (%s) Idle %ld seconds", szUser, szEmail, idle);
+  if (!text.finger.empty()) shown += fmt::sprintf(" (%s)", text.finger);
+  answer(line, word, shown);
 }
 
-void fingerrequest(WindowRecord*, std::string_view) {
-  aboutme("FINGER");
+void fingerrequest(ServerLine& line, WindowRecord*, std::string_view) {
+  aboutme(line, "FINGER");
 }
 
-void userinforequest(WindowRecord*, std::string_view) {
-  aboutme("USERINFO");
+void userinforequest(ServerLine& line, WindowRecord*, std::string_view) {
+  aboutme(line, "USERINFO");
 }
 
-void timerequest(WindowRecord*, std::string_view) {
-  answer("TIME", calendarText(std::time(nullptr), true).value_or(""));
+void timerequest(ServerLine& line, WindowRecord*, std::string_view) {
+  answer(line, "TIME", calendarText(std::time(nullptr), true).value_or(""));
 }
 
-void dccrequestof(WindowRecord*, std::string_view request) {
-  dccrequest(sender(), request);
+void dccrequestof(ServerLine& line, WindowRecord*, std::string_view request) {
+  dccrequest(line, request);
 }
 
 enum class Test {
@@ -187,7 +185,7 @@ enum class Test {
 struct Request {
   std::string_view word;
   Test test;
-  void (*handle)(WindowRecord* w, std::string_view request);
+  void (*handle)(ServerLine& line, WindowRecord* w, std::string_view request);
 };
 
 // After ACTION, VERSION and the CTCP definitions, in this order.
@@ -230,20 +228,21 @@ bool plainname(std::string_view name) {
 
 }  // namespace
 
-WindowRecord* checkctcpmsg(WindowRecord* w) {
+WindowRecord* checkctcpmsg(ServerLine& line, WindowRecord* w) {
   if (w) return w;
   if (opt.udmw) {
-    if (dodmw(0)) return currwin;
-    printinfo(-1);
+    if (dodmw(line, 0)) return line.currwin;
+    printinfo(line, -1);
     return nullptr;
   }
   // A sender that cannot name a query window (a broken prefix) is shown in
   // the status window rather than opening a window of another kind.
-  if (chanprefix(tk[2]) || sender().empty() || kindForName(sender()) != WindowKind::Query)
+  if (chanprefix(line.target()) || line.sender().empty() ||
+      kindForName(line.sender()) != WindowKind::Query)
     return statusRecord();
-  WindowRecord* query = findhwnd(MakeNewWindow(sender(), 0));
+  WindowRecord* query = findhwnd(MakeNewWindow(line.sender(), 0));
   if (!query) return nullptr;
-  if (opt.woq) Sendline(fmt::sprintf("WHOIS %s\n", sender()), 1);
+  if (opt.woq) Sendline(fmt::sprintf("WHOIS %s\n", line.sender()), 1);
   eventsound(opt.boq, EventSound::Query);
   return query;
 }
@@ -255,7 +254,8 @@ std::string doctcpaction(std::string_view nick, std::string_view request) {
   return fmt::sprintf("* %s%s", nick, said);
 }
 
-std::optional<SoundLine> doctcpsound(Hwnd window, std::string_view nick, std::string_view request) {
+std::optional<SoundLine> doctcpsound(ServerLine* line, Hwnd window, std::string_view nick,
+                                     std::string_view request) {
   const std::string_view rest = afterblank(request);
   if (rest.empty()) return std::nullopt;
   const std::size_t blank = rest.find(' ');
@@ -275,7 +275,9 @@ std::optional<SoundLine> doctcpsound(Hwnd window, std::string_view nick, std::st
       } else if (opt.dwse && !std::filesystem::exists(path, ec)) {
         if (opt.lfe) {
           nosoundfile = name;
-          const bool carryOn = remoteEvent("ON NOSOUND", 1);
+          const bool carryOn =
+              line ? remoteEvent(*line, "ON NOSOUND", 1)
+                   : performsessionevent("ON NOSOUND", {.nick = std::string(nick)}) != 0;
           nosoundfile.clear();
           if (!carryOn) return std::nullopt;
         }
@@ -288,30 +290,30 @@ std::optional<SoundLine> doctcpsound(Hwnd window, std::string_view nick, std::st
   return SoundLine{fmt::sprintf("[%s SOUND]", nick), false};
 }
 
-void doctcp(WindowRecord* w) {
+void doctcp(ServerLine& line, WindowRecord* w) {
   // The definitions run commands that may handle other lines; the request
   // is kept apart from the tokens.
-  const std::string request = tk[3];
+  const std::string request = line.text();
   if (prefixed(request, "ACTION")) {
-    action(w, request);
+    action(line, w, request);
     return;
   }
   if (exact(request, "VERSION")) {
-    answer("VERSION", kVersionReply);
-    if (opt.lfc) remoteEvent(withoutdelimiters(request), 2);
+    answer(line, "VERSION", kVersionReply);
+    if (opt.lfc) remoteEvent(line, withoutdelimiters(request), 2);
     return;
   }
   if (opt.lfc) {
     const std::string_view said = withoutdelimiters(request);
-    if (said.empty() || !remoteEvent(said, 2)) return;
+    if (said.empty() || !remoteEvent(line, said, 2)) return;
     w = stillopen(w);
   }
   for (const Request& r : kRequests)
     if (passes(r, request)) {
-      r.handle(w, request);
+      r.handle(line, w, request);
       return;
     }
-  unknownctcp();
+  unknownctcp(line);
 }
 
 }  // namespace quib

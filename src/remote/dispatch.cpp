@@ -1,7 +1,6 @@
 #include "remote/dispatch.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 #include <optional>
 
@@ -25,41 +24,6 @@ constexpr std::size_t kStackMax = 256;
 constexpr int kMaxChained = 100;
 constexpr std::size_t kRawParmsMax = 700;
 
-// The current server line as a handler is building it. The definitions run
-// commands that may print or hand other lines to the parser; the handler
-// goes on afterwards with its line as it was.
-class LineState {
- public:
-  LineState()
-      : tokens_(tk), sender_(userhost), built_(msg), target_(currwin), controls_{uc,     BBlank,
-                                                                                 ABlank, mw,
-                                                                                 tab,    beep,
-                                                                                 DoHL} {}
-  // Copied back in place: the handler may hold references into the tokens.
-  ~LineState() {
-    tk = tokens_;
-    userhost = sender_;
-    msg = built_;
-    currwin = isch(target_) ? target_ : statusRecord();
-    uc = controls_[0];
-    BBlank = controls_[1];
-    ABlank = controls_[2];
-    mw = controls_[3];
-    tab = controls_[4];
-    beep = controls_[5];
-    DoHL = controls_[6];
-  }
-  LineState(const LineState&) = delete;
-  LineState& operator=(const LineState&) = delete;
-
- private:
-  Tokens tokens_;
-  std::optional<std::string> sender_;
-  std::string built_;
-  WindowRecord* target_;
-  std::array<int, 7> controls_;
-};
-
 // A dispatch started while another one runs its commands has a context of
 // its own; the other one gets its own back.
 int dispatching = 0;
@@ -70,7 +34,10 @@ class ContextScope {
     if (dispatching++ > 0) saved_ = revent;
   }
   ~ContextScope() {
-    if (--dispatching > 0 && saved_) revent = std::move(*saved_);
+    if (--dispatching > 0 && saved_)
+      revent = std::move(*saved_);
+    else if (dispatching == 0)
+      revent.line = nullptr;  // the line's record ends with its handler
   }
   ContextScope(const ContextScope&) = delete;
   ContextScope& operator=(const ContextScope&) = delete;
@@ -220,7 +187,7 @@ bool unstack(std::string& stack, int& result, std::string& name) {
 EventLine eventline(std::string_view name, int kind) {
   EventLine line;
   if (kind == kRawKind) {
-    revent.parms = cutTo(joinTokens(2), kRawParmsMax);
+    if (revent.line) revent.parms = cutTo(revent.line->tk.join(2), kRawParmsMax);
   } else if (kind == kCtcpKind) {
     revent.parms.assign(name);
   } else if ((line.form = findevent(name))) {
@@ -234,10 +201,11 @@ EventLine eventline(std::string_view name, int kind) {
 }
 
 // One event of a mode change, with its second person.
-bool raisemodeevent(std::string_view name, const std::string& other, int& result) {
-  LineState keep;
+bool raisemodeevent(const ServerLine& line, std::string_view name, const std::string& other,
+                    int& result) {
   revent = RemoteEvent();
-  revent.mainnick = tk[0];
+  revent.line = &line;
+  revent.mainnick = line.sender();
   revent.othernick = other;
   return doevent(name, kEventKind, result);
 }
@@ -245,15 +213,15 @@ bool raisemodeevent(std::string_view name, const std::string& other, int& result
 // ON MODE (or ON SERVERMODE) when modes other than o, v and b changed and
 // someone else changed them, the held-back mode query, then the op, deop
 // and ban events in the order of the mode string.
-int modeevents() {
-  const std::string setter = tk[0];
-  const std::string channel = tk[2];
-  const bool server = setter.find('.') != std::string::npos;
+int modeevents(const ServerLine& line) {
+  const std::string& setter = line.sender();
+  const std::string& channel = line.target();
+  const bool server = line.fromServer();
   const LineList items = modenick;
   int result = 1;
   bool ok = true;
   if (!sendmode.empty() && !isme(setter))
-    ok = raisemodeevent(server ? "ON SERVERMODE" : "ON MODE", {}, result);
+    ok = raisemodeevent(line, server ? "ON SERVERMODE" : "ON MODE", {}, result);
   if (ok)
     sendpendingmode(channel);
   else
@@ -263,7 +231,7 @@ int modeevents() {
     const char* name = item.value == 0   ? (server ? "ON SERVEROP" : "ON OP")
                        : item.value == 1 ? "ON DEOP"
                                          : "ON BAN";
-    if (!raisemodeevent(name, item.text, result) || result == 0) break;
+    if (!raisemodeevent(line, name, item.text, result) || result == 0) break;
   }
   return result;
 }
@@ -279,7 +247,7 @@ bool doevent(std::string_view name, int kind, int& result) {
   Scan s;
   s.kind = kind;
   s.event = eventline(name, kind);
-  const std::string address = userhost.value_or(std::string());
+  const std::string address = revent.line ? revent.line->address() : std::string();
   if (!revent.othernick.empty()) {
     s.secondlevel = finduserlevels(revent.othernick, {}, revent.levels, revent.maddress,
                                    equalsIgnoreCase(name, "ON BAN"));
@@ -304,27 +272,32 @@ bool doevent(std::string_view name, int kind, int& result) {
   }
 }
 
-int performevent(std::string_view name, int kind) {
-  LineState keep;
-  ContextScope scope;
-  revent = RemoteEvent();
-  revent.mainnick = tk[0];
-  if (kind == kEventKind && equalsIgnoreCase(name, "ON MODE")) return modeevents();
-  if (kind == kEventKind)
-    if (const EventSpec* form = findevent(name)) revent.othernick = eventtext(form->other);
+int performevent(ServerLine& line, std::string_view name, int kind) {
   int result = 1;
-  doevent(name, kind, result);
+  {
+    ContextScope scope;
+    revent = RemoteEvent();
+    revent.line = &line;
+    revent.mainnick = line.sender();
+    if (kind == kEventKind && equalsIgnoreCase(name, "ON MODE")) {
+      result = modeevents(line);
+    } else {
+      if (kind == kEventKind)
+        if (const EventSpec* form = findevent(name)) revent.othernick = eventtext(form->other);
+      doevent(name, kind, result);
+    }
+  }
+  // The commands may have closed the window the handler prints into.
+  if (!isch(line.currwin)) line.currwin = statusRecord();
   return result;
 }
 
 int performsessionevent(std::string_view name, const SessionEvent& session) {
-  LineState keep;
   ContextScope scope;
   revent = RemoteEvent();
   revent.dcc = true;
   revent.session = session;
   revent.mainnick = session.nick;
-  userhost.reset();
   int result = 1;
   doevent(name, kEventKind, result);
   return result;

@@ -3,9 +3,9 @@
 // the CTCP handling, DCC sessions and the notify list hand an event to the
 // remote definitions. It picks the best definition, runs its commands in
 // remote mode in the status window, follows its chain, and tells the caller
-// whether to go on with the normal handling. The current server line (its
-// tokens, sender and print state) is the same afterwards, whatever the
-// commands did. Main thread only.
+// whether to go on with the normal handling. The commands may parse other
+// lines; each has a record of its own, so the caller's line is as it was,
+// but for its window when the commands closed that. Main thread only.
 
 #include <string_view>
 
@@ -13,14 +13,15 @@
 
 namespace quib {
 
-// Runs the definitions for an event of the current server line: kind 0 raw
+// Runs the definitions for an event of a server line: kind 0 raw
 // (name is the reply number), 1 event ("ON TEXT"), 2 CTCP (name is the
 // request without its delimiters). "ON MODE" raises all the events of the
 // mode change: ON MODE or ON SERVERMODE, then ON OP, ON SERVEROP, ON DEOP
 // and ON BAN for each item collected, until one halts. Answers 1 to carry
 // on with the normal handling, 0 when a definition halted it. Callers raise
 // an event only while its definitions listen (lfr, lfe, lfc).
-int performevent(std::string_view name, int kind);
+// A window of the line's that the commands closed becomes the status window.
+int performevent(ServerLine& line, std::string_view name, int kind);
 
 // The same for an event raised by a DCC session or the notify list, whose
 // person and texts come from session rather than from a server line.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/window.h"
 #include "config/settings.h"
@@ -142,6 +143,12 @@ std::string filename() {
   return revent.dcc ? revent.session.file : nosoundfile;
 }
 
+// The sender's user@host of the event's line, when it has one.
+const std::optional<std::string>& senderaddress() {
+  static const std::optional<std::string> none;
+  return revent.line ? revent.line->userhost : none;
+}
+
 struct RemoteIdentifier {
   const char* name;
   std::string (*value)();
@@ -150,7 +157,7 @@ struct RemoteIdentifier {
 // Matched by their beginning, in this order.
 const RemoteIdentifier kIdentifiers[] = {
     {"$address",
-     [] { return sendorget() ? revent.session.address : userhost.value_or(std::string()); }},
+     [] { return sendorget() ? revent.session.address : senderaddress().value_or(std::string()); }},
     {"$banmask", [] { return revent.othernick; }},
     {"$bnick", bnick},
     {"$cd", [] { return revent.dcc ? revent.session.directory : std::string(); }},
@@ -159,7 +166,10 @@ const RemoteIdentifier kIdentifiers[] = {
     {"$clevel", [] { return revent.clevel > 0 ? std::to_string(revent.clevel) : std::string(); }},
     {"$filename", filename},
     {"$fulladdress",
-     [] { return userhost ? fmt::sprintf("%s!%s", revent.mainnick, *userhost) : std::string(); }},
+     [] {
+       const auto& address = senderaddress();
+       return address ? fmt::sprintf("%s!%s", revent.mainnick, *address) : std::string();
+     }},
     {"$knick", [] { return revent.othernick; }},
     {"$maddress", [] { return revent.maddress; }},
     {"$newnick", [] { return revent.othernick; }},
@@ -167,7 +177,7 @@ const RemoteIdentifier kIdentifiers[] = {
     {"=$nick", [] { return revent.mainnick.empty() ? std::string() : "=" + revent.mainnick; }},
     {"$opnick", [] { return revent.othernick; }},
     {"$parm", nullptr},
-    {"$site", [] { return std::string(afterat(userhost.value_or(std::string()))); }},
+    {"$site", [] { return std::string(afterat(senderaddress().value_or(std::string()))); }},
     {"$ulevel", [] { return revent.ulevel > 0 ? std::to_string(revent.ulevel) : std::string(); }},
 };
 
@@ -180,6 +190,8 @@ const EventSpec* findevent(std::string_view name) {
 }
 
 std::string eventtext(EventText which) {
+  static const Tokens none;
+  const Tokens& tk = revent.line ? revent.line->tk : none;
   switch (which) {
     case T::None:
       return {};

@@ -10,12 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "irc/serverline.h"
 #include "remote/definitions.h"
 
 namespace quib {
 
 // What a DCC session or the notify list tells about an event it raises; a
-// server line's events take the same from the parser's tokens instead.
+// server line's events take the same from the line's tokens instead.
 struct SessionEvent {
   std::string nick;       // the person: the session's partner, the watched nick
   std::string line;       // ON CHAT, ON SERV: the line received
@@ -32,14 +33,15 @@ struct RemoteEvent {
   std::string mainnick;   // the person who caused the event
   std::string othernick;  // the second person: opped, kicked, new nick, or a ban mask
   std::string chan;
-  std::string parms;               // the event's parameter text
-  std::vector<std::string> paras;  // parms split at blanks, when a command first needs it
-  std::string levels;              // the person's level list, ending in "#"
-  std::string maddress;            // the user-list address that matched the person
-  int ulevel = 0;                  // the level that granted the definition running
-  int alevel = 0;                  // the causer's level in events with a second person
-  int clevel = 0;                  // the running definition's level
-  bool dcc = false;                // raised through performsessionevent: session holds it
+  std::string parms;                 // the event's parameter text
+  std::vector<std::string> paras;    // parms split at blanks, when a command first needs it
+  std::string levels;                // the person's level list, ending in "#"
+  std::string maddress;              // the user-list address that matched the person
+  int ulevel = 0;                    // the level that granted the definition running
+  int alevel = 0;                    // the causer's level in events with a second person
+  int clevel = 0;                    // the running definition's level
+  const ServerLine* line = nullptr;  // the server line that raised it, if one did
+  bool dcc = false;                  // raised through performsessionevent: session holds it
   SessionEvent session;
 };
 extern RemoteEvent revent;
@@ -58,12 +60,12 @@ enum class LineFields {
 // Where an event takes a text from.
 enum class EventText {
   None,
-  Target,    // tk[2]
-  Text,      // tk[3]
-  More,      // tk[4]
+  Target,    // the line's token 2
+  Text,      // token 3
+  More,      // token 4
   Action,    // the CTCP action after "ACTION" and its blanks, to the message's end
-  Reply,     // the CTCP reply in tk[3] without its delimiters
-  Request,   // the CTCP request in tk[3] without its delimiters
+  Reply,     // the CTCP reply in token 3 without its delimiters
+  Request,   // the CTCP request in token 3 without its delimiters
   Received,  // the session's line
   File,      // the session's file
 };
@@ -81,7 +83,7 @@ struct EventSpec {
 
 // The event of that name (ignoring case), or null for a name that is no event.
 const EventSpec* findevent(std::string_view name);
-// The text an event takes from the current line or session.
+// The text an event takes from its line or session.
 std::string eventtext(EventText which);
 
 // The user's current nick, ignoring case.

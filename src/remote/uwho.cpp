@@ -81,8 +81,8 @@ void setuwhonick(std::string_view nick) {
   pending = true;
 }
 
-bool uwhoReply(int numeric) {
-  if (!pending || !equalsIgnoreCase(tk[3], info.nick)) return false;
+bool uwhoReply(const ServerLine& line, int numeric) {
+  if (!pending || !equalsIgnoreCase(line.tk[3], info.nick)) return false;
   if (numeric == 401) {
     if (!open) {
       clearuwho();
@@ -94,23 +94,23 @@ bool uwhoReply(int numeric) {
   if (open) return false;
   switch (numeric) {
     case 301:
-      info.away = tk[4];
+      info.away = line.tk[4];
       break;
     case 311:
-      info.name = tk.has(7) ? tk[tk.size() - 1] : std::string();
-      info.machine = fmt::sprintf("%s@%s", tk[4], tk[5]);
+      info.name = line.tk.has(7) ? line.tk[line.tk.size() - 1] : std::string();
+      info.machine = fmt::sprintf("%s@%s", line.tk[4], line.tk[5]);
       break;
     case 312:
-      info.server = tk.has(5) ? fmt::sprintf("%s %s", tk[4], tk[5]) : tk[4];
+      info.server = line.tk.has(5) ? fmt::sprintf("%s %s", line.tk[4], line.tk[5]) : line.tk[4];
       break;
     case 313:
-      info.oper = tk[4];
+      info.oper = line.tk[4];
       break;
     case 317:
-      info.idle = tk[4];
+      info.idle = line.tk[4];
       break;
     case 319:
-      if (!channelsKept) info.chans = channellist(tk[4]);
+      if (!channelsKept) info.chans = channellist(line.tk[4]);
       channelsKept = true;
       break;
     case 318:

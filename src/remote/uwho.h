@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "irc/serverline.h"
+
 namespace quib {
 
 struct UserInfo {
@@ -38,10 +40,10 @@ void clearuwho();
 // A lookup of nick starts (its WHOIS is on its way).
 void setuwhonick(std::string_view nick);
 
-// A WHOIS reply (301, 311 to 319, 401) for the nick in tk[3] while its
+// A WHOIS reply (301, 311 to 319, 401) for the nick in the line's token 3 while its
 // lookup runs: collected, the end opening the dialog (frame message 1030).
 // Answers true when the reply is not to be shown.
-bool uwhoReply(int numeric);
+bool uwhoReply(const ServerLine& line, int numeric);
 // A CTCP reply from nick while the dialog shows nick goes into its reply
 // box; answers true when it took the text.
 bool uwhoReplyBox(std::string_view nick, std::string_view text);

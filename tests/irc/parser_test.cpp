@@ -67,10 +67,11 @@ TEST_F(ParserTest, CutsLinesIntoTokens) {
       {"FOO!x bar :baz qux", {"FOO!x", "bar", "baz qux"}, 2, std::nullopt},
   };
   for (const Case& c : cases) {
-    parseline(c.line);
+    const ServerLine line = cutline(c.line);
+    const Tokens& tk = line.tk;
     EXPECT_EQ(tk.items, c.tokens) << c.line;
     EXPECT_EQ(tk.trailing, c.trailing) << c.line;
-    EXPECT_EQ(userhost, c.address) << c.line;
+    EXPECT_EQ(line.userhost, c.address) << c.line;
     EXPECT_TRUE(tk[tk.size()].empty());
     EXPECT_FALSE(tk.has(tk.size()));
   }
@@ -113,10 +114,11 @@ TEST_F(ParserTest, LinesWithoutACommandShowNothing) {
 TEST_F(ParserTest, TokensAreCappedAndTheLastKeepsTheRest) {
   std::string many = ":irc.test FOO";
   for (int i = 0; i < 500; ++i) many += " t";
-  parseline(many);
+  const Tokens tk = cutline(many).tk;
   ASSERT_EQ(tk.size(), kMaxTokens);
   EXPECT_EQ(tk[kMaxTokens - 2], "t");
   EXPECT_EQ(tk[kMaxTokens - 1].size(), 2u * (500 - (kMaxTokens - 3)) - 1);
+  parseline(many);
 
   // At most 340 tokens are shown.
   const std::string shown = lastMessage(statusRecord());
@@ -124,46 +126,45 @@ TEST_F(ParserTest, TokensAreCappedAndTheLastKeepsTheRest) {
             kMaxPrintedTokens);
 
   const std::string blanks(1000, ' ');
-  parseline(blanks);
-  EXPECT_EQ(tk.size(), kMaxTokens);
-  EXPECT_EQ(tk[kMaxTokens - 1], std::string(1000 - (kMaxTokens - 1), ' '));
-  parseline(":" + blanks);
-  EXPECT_EQ(tk.size(), kMaxTokens);
+  const Tokens cut = cutline(blanks).tk;
+  EXPECT_EQ(cut.size(), kMaxTokens);
+  EXPECT_EQ(cut[kMaxTokens - 1], std::string(1000 - (kMaxTokens - 1), ' '));
+  EXPECT_EQ(cutline(":" + blanks).tk.size(), kMaxTokens);
 }
 
 TEST_F(ParserTest, PrintinfoFramesStatusMessagesOnRequest) {
   WindowRecord* status = statusRecord();
-  currwin = status;
-  tk.items.clear();
-  BBlank = 1;
-  msg = "one";
-  printinfo(-1);
-  BBlank = 1;
-  ABlank = 1;
-  msg = "two";
-  printinfo(-1);
+  ServerLine line;
+  line.currwin = status;
+  line.BBlank = true;
+  line.msg = "one";
+  printinfo(line, -1);
+  line.BBlank = true;
+  line.ABlank = true;
+  line.msg = "two";
+  printinfo(line, -1);
   // A notice in the status window is followed by a separator.
-  tk.items = {"irc.test", "NOTICE", "me", "three"};
-  ABlank = BBlank = 0;
-  msg = "notice:";
-  printinfo(3);
+  line.tk.items = {"irc.test", "NOTICE", "me", "three"};
+  line.ABlank = line.BBlank = false;
+  line.msg = "notice:";
+  printinfo(line, 3);
   EXPECT_EQ(lines(status->handle), (Lines{"-", "one", "-", "two", "-", "notice: three", "-"}));
 
   // Separators belong to the status window only.
   WindowRecord* channel = findhwnd(MakeNewWindow("#c", 0));
   ASSERT_NE(channel, nullptr);
-  currwin = channel;
-  ABlank = BBlank = 1;
-  msg = "four";
-  printinfo(-1);
+  line.currwin = channel;
+  line.ABlank = line.BBlank = true;
+  line.msg = "four";
+  printinfo(line, -1);
   EXPECT_EQ(lines(channel->handle), Lines{"four"});
 
   // msg holds at most 750 bytes.
-  currwin = status;
-  tk.items = {std::string(500, 'a'), std::string(500, 'b')};
-  msg.clear();
-  printinfo(0);
-  EXPECT_EQ(msg.size(), kMsgSize);
+  line.currwin = status;
+  line.tk.items = {std::string(500, 'a'), std::string(500, 'b')};
+  line.msg.clear();
+  printinfo(line, 0);
+  EXPECT_EQ(line.msg.size(), kMsgSize);
 }
 
 TEST_F(ParserTest, ChannelNamesStartWithAChannelPrefix) {
@@ -265,7 +266,7 @@ TEST_F(ParserTest, MalformedLinesLeaveTheNickListSound) {
   };
   for (const std::string& line : unchanged) {
     parseline(line);
-    EXPECT_LE(tk.size(), kMaxTokens);
+    EXPECT_LE(cutline(line).tk.size(), kMaxTokens);
     EXPECT_EQ(listed(), start) << line.substr(0, 60);
   }
 

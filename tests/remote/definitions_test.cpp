@@ -42,10 +42,11 @@ class DefinitionsTest : public LineTest {
   // An event of a server line from nick (with an address) in #a.
   int raise(std::string_view name, std::vector<std::string> tokens, int kind = kEventKind,
             std::optional<std::string> address = "u@host.example.org") {
-    tk.items = std::move(tokens);
-    tk.trailing = 0;
-    userhost = std::move(address);
-    return performevent(name, kind);
+    ServerLine line;
+    line.tk.items = std::move(tokens);
+    line.userhost = std::move(address);
+    line.currwin = statusRecord();
+    return performevent(line, name, kind);
   }
   int says(const std::string& nick, const std::string& said, const std::string& target = "#a") {
     return raise("ON TEXT", {nick, "PRIVMSG", target, said});

@@ -150,7 +150,9 @@ TEST_F(EventsTest, TheRemoteIdentifiers) {
   revent.parms = "a b c d | e";
   revent.clevel = 5;
   tokenizeparms();
-  userhost = "u@h.example.org";
+  ServerLine line;
+  line.userhost = "u@h.example.org";
+  revent.line = &line;
   struct Case {
     const char* word;
     const char* value;  // null: not a remote identifier
@@ -198,6 +200,7 @@ TEST_F(EventsTest, TheRemoteIdentifiers) {
   std::string value;
   parse("$bnick", value);
   EXPECT_EQ(value, "dan");
+  revent.line = nullptr;
 }
 
 TEST_F(EventsTest, ChannelAndFileFields) {
@@ -356,26 +359,25 @@ TEST_F(EventsTest, SessionEventsNameTheirPersonAndTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.definition);
     fill(szevs, {c.definition});
-    userhost = "x@y";
     EXPECT_EQ(performsessionevent(c.name, c.session), 1);
     EXPECT_EQ(sent(), c.sent);
-    EXPECT_EQ(userhost, "x@y");  // the server line's sender is left as it was
   }
 }
 
 // The handler goes on with its line as it was, whatever the commands did.
 TEST_F(EventsTest, TheLineIsTheSameAfterTheEvent) {
   fill(szevs, {"1:ON TEXT:*:#a:/raw $nick"});
-  tk.items = {"bob", "PRIVMSG", "#a", "hi"};
-  userhost = "u@h";
-  msg = "<bob>";
-  currwin = a;
-  const std::string& target = tk[2];
-  EXPECT_EQ(performevent("ON TEXT", kEventKind), 1);
+  ServerLine line;
+  line.tk.items = {"bob", "PRIVMSG", "#a", "hi"};
+  line.userhost = "u@h";
+  line.msg = "<bob>";
+  line.currwin = a;
+  const std::string& target = line.target();
+  EXPECT_EQ(performevent(line, "ON TEXT", kEventKind), 1);
   EXPECT_EQ(target, "#a");
-  EXPECT_EQ(tk[3], "hi");
-  EXPECT_EQ(msg, "<bob>");
-  EXPECT_EQ(currwin, a);
+  EXPECT_EQ(line.text(), "hi");
+  EXPECT_EQ(line.msg, "<bob>");
+  EXPECT_EQ(line.currwin, a);
   EXPECT_THAT(sent(), ElementsAre("bob"));
 }
 
