@@ -13,7 +13,9 @@
 #include "app/frame.h"
 #include "app/framenumbers.h"
 #include "app/window.h"
+#include "config/loadini.h"
 #include "config/options.h"
+#include "config/secrets.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
@@ -51,8 +53,6 @@ class ServerConnectionTest : public QuibTest {
   bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     return test::runUntil(win, loop, done, timeoutMs);
   }
-
-
 
   // The status window's connection notices, in order.
   std::vector<std::string> notices() const {
@@ -108,6 +108,23 @@ TEST_F(ServerConnectionTest, LogonLinesAreWhatTheServerReceives) {
     EXPECT_EQ(win.menuEnabled[cmd::DccSend], true);
     resetConnection();
   }
+}
+
+// The password of a listed server lives only in the password store; read
+// back at start, it is what a server that wants one receives.
+TEST_F(ServerConnectionTest, AStoredPasswordLetsUsOnToAServerThatWantsOne) {
+  Ngircd ircd;
+  if (!ircd.start("\tPassword = serverpass")) GTEST_SKIP() << ircd.error();
+  const std::string entry = fmt::sprintf("LockedSERVER:127.0.0.1:%d", ircd.port());
+  writeFile("servers.ini", "[Servers]\nn0=" + entry + "\n");
+  writeFile("quib.ini",
+            "[Quib]\nuser=Bob Example\nemail=bob@example.org\nnick=bob\nhost=" + entry + "\n");
+  ASSERT_TRUE(secrets().store(SecretKind::Server, "LOCKED", "serverpass"));
+  loadini();
+  EXPECT_EQ(szPassword, "serverpass");
+  ConnectCommand();
+  ASSERT_TRUE(runUntil([&] { return count("Welcome to the Internet Relay Network") == 1; }));
+  EXPECT_EQ(readFile("servers.ini").find("serverpass"), std::string::npos);
 }
 
 TEST_F(ServerConnectionTest, LogsOnToNgircdAndQuits) {
