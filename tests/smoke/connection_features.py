@@ -3,9 +3,9 @@
 network: it logs on to ngircd through the real dante SOCKS proxy and chats;
 another user's flood of CTCP requests gets only a few answers while the
 program stays responsive and small; and (as root, for port 113) ngircd's
-ident lookup names the program's user id.
+ident lookup names the program's user id, and fifty queries at once are answered in turn.
 usage: connection_features.py PATH_TO_QUIB PEERS_DIR [RSS_LIMIT_MB]"""
-import os, sys, time
+import os, socket, sys, threading, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from smokekit import Peer, Smoke  # noqa: E402
@@ -101,5 +101,34 @@ if os.geteuid() == 0:
         smoke.fail("the server did not take the user id: %r" % whois)
     if not shown(logs, "*** Identd replied: "):
         smoke.fail("the status window did not show the ident reply")
+
+    # Fifty queries at once, about no connection of ours: one at a time, each
+    # is told NO-USER; the ones beyond the listen backlog wait their turn.
+    replies = [None] * 50
+
+    def ask(i):
+        try:
+            with socket.create_connection(("127.0.0.1", 113), timeout=45) as q:
+                q.sendall(b"%d, 7\r\n" % (i + 1))
+                got = b""
+                while True:
+                    data = q.recv(512)
+                    if not data:
+                        break
+                    got += data
+                replies[i] = got.decode(errors="replace")
+        except OSError as e:
+            replies[i] = repr(e)
+
+    askers = [threading.Thread(target=ask, args=(i,)) for i in range(50)]
+    for t in askers:
+        t.start()
+    for t in askers:
+        t.join(60)
+    wrong = [(i, r) for i, r in enumerate(replies) if r != "%d, 7 : ERROR : NO-USER\r\n" % (i + 1)]
+    if wrong:
+        smoke.fail("%d of 50 queries at once went wrong, e.g. %r" % (len(wrong), wrong[:3]))
+    carol.send("PRIVMSG alice :\x01PING still-there\x01")
+    carol.wait_for("PING still-there")
     smoke.end(alice)
 smoke.finish()
