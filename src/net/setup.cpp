@@ -206,11 +206,20 @@ bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool co
 }
 
 ServerCheck checkserver(ServerFields* fields, const LineNode* editnl) {
+  const auto marked = [](const std::string& text) {
+    return text.find("SERVER:") != std::string::npos || text.find("GROUP:") != std::string::npos;
+  };
   if (fields->description.empty()) return ServerCheck::NoDescription;
+  if (marked(fields->description)) return ServerCheck::BadDescription;
   if (findserv(fields->description, editnl)) return ServerCheck::Duplicate;
   fields->host = firstWord(fields->host);
   if (fields->host.empty()) return ServerCheck::NoServer;
+  if (fields->host.find(':') != std::string::npos || marked(fields->host))
+    return ServerCheck::BadServer;
   if (fields->ports.empty()) return ServerCheck::NoPorts;
+  if (fields->ports.find_first_not_of("0123456789,") != std::string::npos)
+    return ServerCheck::BadPorts;
+  if (fields->password.find("GROUP:") != std::string::npos) return ServerCheck::BadPassword;
   return ServerCheck::Ok;
 }
 

@@ -50,8 +50,21 @@ bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool co
                 SetupField* focus);
 
 // The server dialog's check of its fields, in its order: the description,
-// whether another entry (not editnl) has it, the server and the ports.
-enum class ServerCheck { Ok, NoDescription, Duplicate, NoServer, NoPorts };
+// whether another entry (not editnl) has it, the server and the ports. A
+// field that would end another early when the entry is read back is refused
+// too: a "SERVER:" or "GROUP:" in the description, a ":" in the server, ports
+// other than numbers and commas, a "GROUP:" in the password.
+enum class ServerCheck {
+  Ok,
+  NoDescription,
+  BadDescription,
+  Duplicate,
+  NoServer,
+  BadServer,
+  NoPorts,
+  BadPorts,
+  BadPassword
+};
 ServerCheck checkserver(ServerFields* fields, const LineNode* editnl);
 
 // The list's entries by index, for the dialog's list.

@@ -67,6 +67,7 @@ void ServerDialog::accept() {
     case ServerCheck::Ok:
       break;
     case ServerCheck::NoDescription:
+    case ServerCheck::BadDescription:
       back = description_;
       break;
     case ServerCheck::Duplicate:
@@ -75,10 +76,15 @@ void ServerDialog::accept() {
       description_->setFocus();
       return;
     case ServerCheck::NoServer:
+    case ServerCheck::BadServer:
       back = host_;
       break;
     case ServerCheck::NoPorts:
+    case ServerCheck::BadPorts:
       back = ports_;
+      break;
+    case ServerCheck::BadPassword:
+      back = password_;
       break;
   }
   if (back) {

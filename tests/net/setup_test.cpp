@@ -251,10 +251,29 @@ TEST_F(SetupTest, ServerDialogChecksItsFieldsInOrder) {
       {{"New", "  ", "1", "", ""}, nullptr, ServerCheck::NoServer},
       {{"New", "h", "", "", ""}, nullptr, ServerCheck::NoPorts},
       {{"New", "irc.new x", "1", "", ""}, nullptr, ServerCheck::Ok},
+      // What would end a part of the entry early.
+      {{"aSERVER:b", "h", "1", "", ""}, nullptr, ServerCheck::BadDescription},
+      {{"aGROUP:b", "h", "1", "", ""}, nullptr, ServerCheck::BadDescription},
+      {{"New", "irc.new:6668", "1", "", ""}, nullptr, ServerCheck::BadServer},
+      {{"New", "hGROUP:x", "1", "", ""}, nullptr, ServerCheck::BadServer},
+      {{"New", "h", "6667:pw", "", ""}, nullptr, ServerCheck::BadPorts},
+      {{"New", "h", "6667, 6668", "", ""}, nullptr, ServerCheck::BadPorts},
+      {{"New", "h", "x", "", ""}, nullptr, ServerCheck::BadPorts},
+      {{"New", "h", "1", "pwGROUP:x", ""}, nullptr, ServerCheck::BadPassword},
+      {{"a=b [c] 100%", "h", "6667,,7000", "p:w=[x]", "g"}, nullptr, ServerCheck::Ok},
   };
   for (auto c : cases) {
-    SCOPED_TRACE(c.fields.description + "/" + c.fields.host);
-    EXPECT_EQ(checkserver(&c.fields, c.editnl), c.check);
+    SCOPED_TRACE(c.fields.description + "/" + c.fields.host + "/" + c.fields.ports);
+    ServerFields fields = c.fields;
+    ASSERT_EQ(checkserver(&fields, c.editnl), c.check);
+    if (c.check != ServerCheck::Ok) continue;
+    // What the dialog accepts reads back as it was given.
+    const ServerFields back = entryfields(buildentry(fields));
+    EXPECT_EQ(back.description, fields.description);
+    EXPECT_EQ(back.host, fields.host);
+    EXPECT_EQ(back.ports, fields.ports);
+    EXPECT_EQ(back.password, fields.password);
+    EXPECT_EQ(back.group, fields.group);
   }
   ServerFields cut{"New", "irc.new x", "1", "", ""};
   ASSERT_EQ(checkserver(&cut, nullptr), ServerCheck::Ok);
