@@ -2,8 +2,10 @@
 
 #include <fmt/printf.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "app/framenumbers.h"
 #include "app/print.h"
@@ -50,23 +52,30 @@ std::string systemName() {
 
 }  // namespace
 
-std::optional<IdentPair> liveIdentPair() {
-  if (Sock == NoSocket) return std::nullopt;
-  IdentPair pair;
-  const int local = netBoundPort(Sock);
-  if (local <= 0 || !netPeer(Sock, &pair.server, &pair.remotePort)) return std::nullopt;
-  pair.localPort = static_cast<std::uint16_t>(local);
-  return pair;
+std::vector<IdentPair> liveIdentPairs() {
+  std::vector<IdentPair> pairs;
+  for (const int sock : {Sock, nSocket}) {
+    if (sock == NoSocket) continue;
+    IdentPair pair;
+    const int local = netBoundPort(sock);
+    if (local <= 0 || !netPeer(sock, &pair.server, &pair.remotePort)) continue;
+    pair.localPort = static_cast<std::uint16_t>(local);
+    pairs.push_back(pair);
+  }
+  return pairs;
 }
 
 std::string identAnswer(std::string_view query, std::uint32_t from,
-                        const std::optional<IdentPair>& live) {
+                        const std::vector<IdentPair>& live) {
   const std::size_t comma = query.find(',');
   if (comma == std::string_view::npos) return {};
   const auto local = port(query.substr(0, comma));
   const auto remote = port(query.substr(comma + 1));
   if (!local || !remote) return {};
-  if (live && live->server == from && live->localPort == *local && live->remotePort == *remote)
+  const auto asked = [&](const IdentPair& p) {
+    return p.server == from && p.localPort == *local && p.remotePort == *remote;
+  };
+  if (std::any_of(live.begin(), live.end(), asked))
     return fmt::sprintf("%d, %d : USERID : %s : %s\r\n", *local, *remote, systemName(), szUID);
   return fmt::sprintf("%d, %d : ERROR : NO-USER\r\n", *local, *remote);
 }
@@ -142,7 +151,7 @@ void IReceive(int sock, std::intptr_t word) {
     return;
   }
   const std::string reply = identAnswer(std::string_view(IBuf).substr(0, eol), queryFrom,
-                                        liveIdentPair());
+                                        liveIdentPairs());
   if (reply.empty()) {
     iwerr(1);
     return;

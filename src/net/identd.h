@@ -7,9 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quib {
 
@@ -22,21 +22,22 @@ inline constexpr int kIdentTimeout = 40;
 // A query longer than this without a line end is no query.
 inline constexpr std::size_t kIdentQueryMax = 256;
 
-// The one connection whose user may be named: the server's address and the
-// ports at both ends.
+// A connection whose user may be named: the peer's address and the ports at
+// both ends.
 struct IdentPair {
   std::uint32_t server = 0;  // host order
   std::uint16_t localPort = 0;
   std::uint16_t remotePort = 0;
 };
-// The server connection's pair while it is connected.
-std::optional<IdentPair> liveIdentPair();
+// Our own live connections: the server connection, and the one to the SOCKS
+// proxy while the proxy is asked (it may ask who we are).
+std::vector<IdentPair> liveIdentPairs();
 
 // The reply to one query line (without its line end) that came from the
 // address from: "local , remote" with optional blanks. Empty when the line
 // is no query (no comma, or ports that are not numbers from 1 to 65535).
 std::string identAnswer(std::string_view query, std::uint32_t from,
-                        const std::optional<IdentPair>& live);
+                        const std::vector<IdentPair>& live);
 
 // Message 1065: listens on the configured port when the server is on and
 // has a user id; a port that cannot be bound is reported.

@@ -66,11 +66,17 @@ TEST(IdentAnswer, NamesTheUserOnlyForTheLiveConnectionAndItsServer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    EXPECT_EQ(identAnswer(c.query, c.from, c.connected ? std::optional(live) : std::nullopt),
+    EXPECT_EQ(identAnswer(c.query, c.from,
+                          c.connected ? std::vector<IdentPair>{live} : std::vector<IdentPair>{}),
               c.reply);
   }
   szSYSTEM.clear();
-  EXPECT_EQ(identAnswer("41360,6667", kHere, live), "41360, 6667 : USERID : UNIX : quibuser\r\n");
+  EXPECT_EQ(identAnswer("41360,6667", kHere, {live}), "41360, 6667 : USERID : UNIX : quibuser\r\n");
+  // While a proxy is asked, its connection is ours too.
+  const IdentPair proxy{kOther, 50000, 1080};
+  EXPECT_EQ(identAnswer("50000,1080", kOther, {live, proxy}),
+            "50000, 1080 : USERID : UNIX : quibuser\r\n");
+  EXPECT_EQ(identAnswer("50000,1080", kHere, {live, proxy}), "50000, 1080 : ERROR : NO-USER\r\n");
 }
 
 // A query connection as a server opens it: raw and non-blocking, so that
@@ -147,10 +153,10 @@ class IdentServerTest : public QuibTest {
     ASSERT_TRUE(netListen(ircListener));
     Sock = netSocket();
     ASSERT_TRUE(netConnect(Sock, server, static_cast<std::uint16_t>(netBoundPort(ircListener))));
-    ASSERT_TRUE(loop.runUntil([] { return liveIdentPair().has_value(); }, 2000));
+    ASSERT_TRUE(loop.runUntil([] { return !liveIdentPairs().empty(); }, 2000));
   }
   std::string livePair() const {
-    const IdentPair pair = *liveIdentPair();
+    const IdentPair pair = liveIdentPairs().front();
     return fmt::sprintf("%d , %d", pair.localPort, pair.remotePort);
   }
   bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
