@@ -1,0 +1,233 @@
+// The setup dialog and the server dialog offscreen: every field's limit and
+// mask, the rules that enable and tick, and Cancel after changes made through
+// the buttons.
+#include "ui/setupdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "app/linelist.h"
+#include "config/serverentry.h"
+#include "config/settings.h"
+#include "net/connection.h"
+#include "support/tempdir.h"
+#include "ui/qtwindowservices.h"
+#include "ui/serverdialog.h"
+
+namespace quib::test {
+
+namespace {
+
+template <typename T>
+T* child(QWidget* dialog, const char* name) {
+  auto* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+  if (!widget) qWarning("no %s", name);
+  return widget;
+}
+
+// Presses the dialog's button, as the user does.
+void press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
+  dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+}
+
+std::vector<std::string> hosts() {
+  std::vector<std::string> out;
+  for (const LineNode& node : szhost) out.push_back(node.text);
+  return out;
+}
+
+}  // namespace
+
+class SetupDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void everyFieldHasItsLimitAndPasswordsAreMasked();
+  void buttonsAndTicksFollowTheirRules();
+  void opensOnTheCurrentServerAndTheFirewallHostFromTheEnvironment();
+  void cancelAfterAddEditDeleteAndSortRestoresTheList();
+
+ private:
+  TempDir home_;
+  ui::QtWindowServices* services_ = nullptr;
+};
+
+void SetupDialogTest::init() {
+  services_ = new ui::QtWindowServices;
+  platform = services_;
+  szPATH = home_.folder();
+  szINI = home_.path("quib.ini");
+  szhost.freelines();
+  szhost.aline("ZuluSERVER:irc.zulu:6667", false, 0);
+  szhost.aline("AlphaSERVER:irc.alpha:6668:alphapwGROUP:eu", false, 0);
+  szhost.aline("MikeSERVER:irc.mike:7000", false, 0);
+  szDesc = "alpha";
+  szUser = "Quib User";
+  szEmail = "quser@example.org";
+  szNickName = {"quser", ""};
+  szSOCKShn.clear();
+  Connected = Connecting = false;
+}
+
+void SetupDialogTest::cleanup() {
+  platform = nullptr;
+  delete services_;
+  szhost.freelines();
+}
+
+void SetupDialogTest::everyFieldHasItsLimitAndPasswordsAreMasked() {
+  ui::SetupDialog setup(nullptr);
+  QCOMPARE(setup.windowTitle(), QStringLiteral("Quib Setup"));
+  auto* pages = setup.findChild<QTabWidget*>();
+  QStringList names;
+  for (int i = 0; i < pages->count(); ++i) names << pages->tabText(i);
+  QCOMPARE(names, (QStringList{"IRC Servers", "Local Info", "Options", "Identd", "Firewall"}));
+  const struct {
+    const char* name;
+    int limit;
+  } fields[] = {{"user", 70},      {"email", 70},     {"nick", 32},      {"anick", 32},
+                {"localhost", 60}, {"address", 30},   {"userid", 10},    {"system", 30},
+                {"identport", 10}, {"sockshost", 99}, {"socksuser", 99}, {"sockspassword", 99}};
+  for (const auto& f : fields) {
+    auto* edit = child<QLineEdit>(&setup, f.name);
+    QVERIFY2(edit, f.name);
+    QCOMPARE(edit->maxLength(), f.limit);
+    QCOMPARE(edit->echoMode() == QLineEdit::Password, f.name == std::string("sockspassword"));
+  }
+
+  ui::ServerDialog add(&setup, ServerFields{}, nullptr);
+  QCOMPARE(add.windowTitle(), QStringLiteral("Quib Add Server"));
+  QCOMPARE(child<QLineEdit>(&add, "ports")->text(), QStringLiteral("6667"));
+  const std::pair<const char*, int> server[] = {
+      {"description", 60}, {"host", 70}, {"ports", 60}, {"password", 50}};
+  for (const auto& [name, limit] : server)
+    QCOMPARE(child<QLineEdit>(&add, name)->maxLength(), limit);
+  QCOMPARE(child<QLineEdit>(&add, "password")->echoMode(), QLineEdit::Password);
+  ui::ServerDialog edit(&setup, entryfields(szhost.front().text), &szhost.front());
+  QCOMPARE(edit.windowTitle(), QStringLiteral("Quib Edit Server"));
+  QCOMPARE(child<QLineEdit>(&edit, "description")->text(), QStringLiteral("Zulu"));
+}
+
+void SetupDialogTest::buttonsAndTicksFollowTheirRules() {
+  Connected = true;
+  ui::SetupDialog setup(nullptr);
+  // Nicks stay while a connection holds them.
+  QVERIFY(!child<QLineEdit>(&setup, "nick")->isEnabled());
+  QVERIFY(!child<QLineEdit>(&setup, "anick")->isEnabled());
+  QVERIFY(child<QLineEdit>(&setup, "user")->isEnabled());
+
+  auto* list = child<QListWidget>(&setup, "servers");
+  auto* edit = child<QPushButton>(&setup, "edit");
+  auto* del = child<QPushButton>(&setup, "delete");
+  for (const int selected : {0, 1, 2}) {
+    list->clearSelection();
+    for (int row = 0; row < selected; ++row) list->item(row)->setSelected(true);
+    QCOMPARE(edit->isEnabled(), selected == 1);
+    QCOMPARE(del->isEnabled(), selected == 1);
+  }
+
+  auto* aglh = child<QCheckBox>(&setup, "aglh");
+  auto* agip = child<QCheckBox>(&setup, "agip");
+  aglh->setChecked(false);
+  agip->setChecked(false);
+  aglh->setChecked(true);
+  QVERIFY(agip->isChecked());
+  QVERIFY(!agip->isEnabled());
+  aglh->setChecked(false);
+  QVERIFY(agip->isEnabled());
+  // Typing a host unticks the host look-up; typing an address unticks both.
+  aglh->setChecked(true);
+  QTest::keyClicks(child<QLineEdit>(&setup, "localhost"), "h");
+  QVERIFY(!aglh->isChecked());
+  QVERIFY(agip->isChecked());
+  aglh->setChecked(true);
+  QTest::keyClicks(child<QLineEdit>(&setup, "address"), "1");
+  QVERIFY(!aglh->isChecked());
+  QVERIFY(!agip->isChecked());
+
+  auto* rtc = child<QCheckBox>(&setup, "rtc");
+  for (const bool on : {true, false}) {
+    rtc->setChecked(on);
+    QCOMPARE(child<QLineEdit>(&setup, "rtct")->isEnabled(), on);
+    QCOMPARE(child<QLineEdit>(&setup, "rtod")->isEnabled(), on);
+  }
+  press(&setup, QDialogButtonBox::Cancel);
+}
+
+void SetupDialogTest::opensOnTheCurrentServerAndTheFirewallHostFromTheEnvironment() {
+  qputenv("SOCKS_HOST", "proxy.example.org");
+  szNickName = {"", ""};
+  ui::SetupDialog setup(nullptr);
+  qunsetenv("SOCKS_HOST");
+  auto* list = child<QListWidget>(&setup, "servers");
+  QCOMPARE(list->count(), 3);
+  QCOMPARE(list->item(0)->text(), QStringLiteral("Zulu"));
+  QCOMPARE(list->selectedItems().size(), 1);
+  QCOMPARE(list->currentRow(), 1);
+  QCOMPARE(child<QLineEdit>(&setup, "sockshost")->text(), QStringLiteral("proxy.example.org"));
+  // The first empty identity field has the focus.
+  QCOMPARE(setup.focusWidget(), child<QLineEdit>(&setup, "nick"));
+  press(&setup, QDialogButtonBox::Cancel);
+}
+
+void SetupDialogTest::cancelAfterAddEditDeleteAndSortRestoresTheList() {
+  const std::vector<std::string> before = hosts();
+  ui::SetupDialog setup(nullptr);
+  auto* list = child<QListWidget>(&setup, "servers");
+  // The server dialogs run their own loops; each is answered once it shows.
+  QTimer answer;
+  int answered = 0;
+  connect(&answer, &QTimer::timeout, this, [&] {
+    auto* dialog = qobject_cast<ui::ServerDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* description = child<QLineEdit>(dialog, "description");
+    description->selectAll();
+    QTest::keyClicks(description, answered == 0 ? "Added" : "Renamed");
+    auto* host = child<QLineEdit>(dialog, "host");
+    if (host->text().isEmpty()) QTest::keyClicks(host, "irc.added");
+    ++answered;
+    dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();
+  });
+  answer.start(20);
+  child<QPushButton>(&setup, "add")->click();
+  QCOMPARE(list->count(), 4);
+  QCOMPARE(list->currentRow(), 3);
+  list->setCurrentRow(0);
+  child<QPushButton>(&setup, "edit")->click();
+  QCOMPARE(list->item(0)->text(), QStringLiteral("Renamed"));
+  QCOMPARE(szHostName, std::string("irc.zulu"));  // the edited entry is the current server
+  list->setCurrentRow(2);
+  child<QPushButton>(&setup, "delete")->click();
+  QCOMPARE(list->count(), 3);
+  QCOMPARE(list->currentRow(), 2);  // the entry that took its place
+  child<QPushButton>(&setup, "sort")->click();
+  QCOMPARE(list->item(0)->text(), QStringLiteral("Alpha"));  // the one with a group first
+  QCOMPARE(list->currentItem()->text(), QStringLiteral("Added"));
+  QCOMPARE(answered, 2);
+  QVERIFY(hosts() != before);
+
+  press(&setup, QDialogButtonBox::Cancel);
+  QCOMPARE(hosts(), before);
+}
+
+}  // namespace quib::test
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  quib::test::SetupDialogTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "setupdialog_test.moc"
