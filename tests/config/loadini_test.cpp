@@ -202,6 +202,40 @@ TEST_F(LoadIni, IdentDefaults) {
   EXPECT_EQ(iport, 113);
 }
 
+TEST_F(LoadIni, FirewallSettings) {
+  struct Case {
+    const char* section;
+    bool enabled;
+    const char* host;
+    int port;
+    const char* userid;
+  };
+  const Case cases[] = {
+      {"", false, "", 1080, ""},
+      {"Enabled=yes\nHostName=proxy.example\nPort=1081\nUserID=bob\n", true, "proxy.example",
+       1081, "bob"},
+      {"Enabled=Y\nPort=0\n", true, "", 1080, ""},
+      {"Enabled=yep\nPort=\n", true, "", 1080, ""},
+      {"Enabled=no\nPort=abc\n", false, "", 1080, ""},
+      {"Enabled=true\nPort=70000\n", false, "", 1080, ""},
+      {"Enabled=\nPort=-5\n", false, "", 1080, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    write("quib.ini", std::string("[Socks]\n") + c.section);
+    loadini();
+    EXPECT_EQ(ufw, c.enabled);
+    EXPECT_EQ(szSOCKShn, c.host);
+    EXPECT_EQ(SOCKS_PORT, c.port);
+    EXPECT_EQ(szSOCKSuid, c.userid);
+  }
+  write("quib.ini", "[Socks]\nHostName=" + std::string(300, 'h') + "\nUserID=" +
+                        std::string(300, 'u') + "\n");
+  loadini();
+  EXPECT_EQ(szSOCKShn.size(), 99u);
+  EXPECT_EQ(szSOCKSuid.size(), 99u);
+}
+
 TEST_F(LoadIni, ValuesAreCutAtTheirSizes) {
   write("quib.ini", "[Quib]\nnick=" + std::string(300, 'n') +
                         "\n[Text]\nlinesep=" + std::string(50, '=') +
