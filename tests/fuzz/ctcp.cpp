@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (toChannel) quib::parseline(":me!u@h JOIN :#c");
   quib::parseline(":" + prefix + " PRIVMSG " + (toChannel ? "#c" : "me") + " :\x01" + request +
                   "\x01");
+  quib::fuzz::settle();
   std::string sent;
   char buffer[4096];
   for (long n; (n = ::read(quib::fuzz::serverSocket(), buffer, sizeof buffer)) > 0;)

@@ -4,20 +4,26 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
 #include "config/settings.h"
+#include "dcc/chat.h"
+#include "dcc/transfer.h"
 #include "irc/addresslist.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "net/connection.h"
 #include "net/linebuffer.h"
+#include "net/netservices.h"
 #include "script/clientstate.h"
 #include "script/notifylist.h"
 #include "support/headless.h"
@@ -26,13 +32,32 @@ namespace quib::fuzz {
 
 namespace {
 
+// The network platform without an event loop: no socket ever becomes
+// ready, and work posted to the main thread runs when the input settles.
+class Net : public NetServices {
+ public:
+  void selectEvents(int, Hwnd, int, unsigned) override {}
+  void rearm(int, unsigned) override {}
+  void post(std::function<void()> task) override { posted.push_back(std::move(task)); }
+  void deliver(Hwnd target, int message, std::intptr_t a, std::intptr_t b) override {
+    if (target)
+      ChildMessage(target, message, a, b);
+    else
+      FrameMessage(message, a, b);
+  }
+  std::deque<std::function<void()>> posted;
+};
+
 test::HeadlessWindows* windows = nullptr;
+Net* net = nullptr;
 std::string home;
 int server = -1;
 
 void startOnce() {
   if (windows) return;
   windows = new test::HeadlessWindows;
+  net = new Net;
+  installNetServices(net);
   // Every settings write syncs its file: in memory that costs nothing.
   std::error_code ec;
   const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
@@ -50,7 +75,17 @@ void startOnce() {
 
 }  // namespace
 
+void settle() {
+  // Posted work may post more; a chain that never ends is cut.
+  for (int round = 0; round < 100 && !net->posted.empty(); ++round) {
+    const std::function<void()> task = std::move(net->posted.front());
+    net->posted.pop_front();
+    task();
+  }
+}
+
 void drainServer() {
+  settle();
   char buffer[65536];
   while (::read(server, buffer, sizeof buffer) > 0) {
   }
@@ -62,6 +97,10 @@ int serverSocket() {
 
 void freshWorld() {
   startOnce();
+  net->posted.clear();
+  resetChats();
+  resetGets();
+  resetSends();
   resetWindows();
   if (Sock >= 0) ::close(Sock);
   if (server >= 0) ::close(server);

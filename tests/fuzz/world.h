@@ -1,5 +1,5 @@
 #pragma once
-// The program as the fuzz targets see it: the headless platform, a program
+// The program as the fuzz targets see it: the headless platforms, a program
 // folder of its own, a status window, and a socket pair standing in for the
 // server, whose far end throws away whatever is sent.
 
@@ -13,7 +13,10 @@ namespace quib::fuzz {
 // start value, connected as "me" to "irc.test", the status window open.
 void freshWorld();
 
-// Reads and drops what the client sent, so the socket never fills.
+// Runs the work the input posted to the main thread.
+void settle();
+// Settles, then reads and drops what the client sent, so the socket never
+// fills.
 void drainServer();
 // The server's end of the connection, to read what the client sent.
 int serverSocket();
