@@ -82,6 +82,9 @@ std::optional<SendOffer> parsesendoffer(const std::vector<std::string>& tokens) 
   if (!address || !port) return std::nullopt;
   offer.address = static_cast<std::uint32_t>(*address);
   offer.port = *port;
+  // A name, an address, a port and at most a size: a longer offer is
+  // not one we know how to answer.
+  if (last + 4 < tokens.size()) return std::nullopt;
   if (last + 3 < tokens.size()) {
     const auto size = dccnumber(tokens[last + 3], kMostSize);
     if (!size) return std::nullopt;

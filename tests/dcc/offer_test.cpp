@@ -84,6 +84,7 @@ TEST(SendOffer, RefusesMalformedOffers) {
       "\x01""DCC SEND a.zip 2130706433 1025 -1\x01",             // negative size
       "\x01""DCC SEND a.zip 2130706433 1025 9223372036854775808\x01",  // beyond 2^63
       "\x01""DCC SEND a.zip 2130706433 1025 10k\x01",            // not a number
+      "\x01""DCC SEND a.zip 2130706433 1025 10 extra\x01",       // a token too many
       "\x01""DCC SEND a.zip 127.0.0.1 1025 10\x01",              // address not in number form
       "\x01""DCC SEND " + longName + " 2130706433 1025 10\x01",  // name too long
   };

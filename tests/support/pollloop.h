@@ -29,6 +29,8 @@ class PollLoop : public NetServices {
   void runFor(int ms);
   // Runs the loop until done() holds or timeoutMs pass; answers done().
   bool runUntil(const std::function<bool()>& done, int timeoutMs);
+  // Waits up to timeoutMs for one round of events and handles it.
+  void runOnce(int timeoutMs);
 
   Deliver onDeliver;
 
@@ -38,8 +40,6 @@ class PollLoop : public NetServices {
   void deliver(Hwnd target, int message, std::intptr_t a, std::intptr_t b) override;
 
  private:
-  // Waits up to timeoutMs for one round of events and handles it.
-  void runOnce(int timeoutMs);
   void runPosted();
 
   Readiness readiness_;
