@@ -169,6 +169,11 @@ class WindowServices {
   // was closed or timed out.
   virtual int askChoice(const std::string& title, const std::string& text,
                         const std::vector<std::string>& buttons, int seconds) = 0;
+  // The same with a chosen default button and a check box below the text,
+  // which starts as checked and is left as the user set it.
+  virtual int askChoiceChecked(const std::string& title, const std::string& text,
+                               const std::vector<std::string>& buttons, int defaultButton,
+                               const std::string& checkLabel, bool& checked) = 0;
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;

@@ -14,6 +14,7 @@
 #include "config/settings.h"
 #include "dcc/checks.h"
 #include "dcc/dialogs.h"
+#include "dcc/fileserver.h"
 #include "dcc/nickhistory.h"
 #include "dcc/offer.h"
 #include "net/address.h"
@@ -56,15 +57,6 @@ void EnableChatEB(const ChatSession* rec, bool on) {
 
 void DoChatBeep(const ChatSession* rec) {
   if (opt.bcc && !rec->fromRemote && !BeepTimer) dobeeps(opt.times);
-}
-
-// Raises an event about the record; nonzero: go on with the default.
-int parsechat(ChatSession* rec, std::string_view event, std::string_view line = {}) {
-  ChatSession* outer = std::exchange(csi, rec);
-  SessionEvent session{rec->nick, std::string(line), {}, {}, rec->peerAddress};
-  const int result = performsessionevent(event, session);
-  csi = chatalive(outer) ? outer : nullptr;
-  return result;
 }
 
 // Unregisters and closes the socket, idles the record; without keep the
@@ -111,8 +103,9 @@ void established(ChatSession* rec, bool accepted) {
   ns().selectEvents(rec->socket, rec->window, dccmsg::ChatSocket, NetRead | NetWrite | NetClose);
   const bool focused = Active && ws().activeChild() == rec->window;
   if (focused) ws().activate(rec->window);
+  if (rec->fileServer) return serveopened(rec);
   if (!accepted && !focused) ws().beep();
-  if (opt.lfe) parsechat(rec, "ON CHATOPEN");
+  if (opt.lfe) chatevent(rec, "ON CHATOPEN");
   if (!accepted || !chatalive(rec) || rec->fromRemote) return;
   if (opt.boq == 1)
     dobeeps(opt.times);
@@ -138,6 +131,11 @@ void DoEstablishChat(ChatSession* rec) {
 // One complete line from the peer.
 void PrintChat(ChatSession* rec) {
   const std::string line = std::exchange(rec->lineBuffer, {});
+  if (rec->fileServer) {
+    chatprint(rec, fmt::sprintf("<%s> %s", rec->nick, line), kNormal);
+    if (!opt.lfe || chatevent(rec, "ON SERV", line)) dofcommand(rec, line);
+    return;
+  }
   std::string shown;
   int colour = kNormal;
   const int actionColour = opt.aap ? kAction : kNormal;
@@ -156,7 +154,7 @@ void PrintChat(ChatSession* rec) {
   chatprint(rec, shown, colour, {.DoHL = true});
   const WindowRecord* w = findhwnd(rec->window);
   if (w && w->beeping && (!Active || ws().activeChild() != rec->window)) ws().beep();
-  if (opt.lfe) parsechat(rec, "ON CHAT", line);
+  if (opt.lfe) chatevent(rec, "ON CHAT", line);
 }
 
 // Splits received bytes into lines; stops when a line's handling ended the
@@ -178,7 +176,7 @@ void DoChatClose(ChatSession* rec) {
   // What came without a final line feed is still the peer's last line.
   if (!rec->lineBuffer.empty()) PrintChat(rec);
   if (!chatalive(rec)) return;
-  if (opt.lfe) parsechat(rec, rec->fileServer ? "ON SERVCLOSE" : "ON CHATCLOSE");
+  if (opt.lfe) chatevent(rec, rec->fileServer ? "ON SERVCLOSE" : "ON CHATCLOSE");
   if (!chatalive(rec)) return;
   if (closesOnEnd(rec)) {
     DoChatBeep(rec);
@@ -209,6 +207,7 @@ void DoChatReceive(ChatSession* rec) {
 // The socket has room again.
 void DoChatSend(ChatSession* rec) {
   if (rec->state != ChatState::Connected) return;
+  if (rec->fileServer) return DoServeSend(rec);
   if (rec->pendingLine.empty()) return;
   const std::string line = std::exchange(rec->pendingLine, {});
   SendChat(rec->window, line);
@@ -262,6 +261,14 @@ void DoInitiateChat(ChatSession* rec) {
 }
 
 }  // namespace
+
+int chatevent(ChatSession* rec, std::string_view event, std::string_view line) {
+  ChatSession* outer = std::exchange(csi, rec);
+  SessionEvent session{rec->nick, std::string(line), {}, {}, rec->peerAddress};
+  const int result = performsessionevent(event, session);
+  csi = chatalive(outer) ? outer : nullptr;
+  return result;
+}
 
 ChatSession* cval(Hwnd window) {
   if (!window) return nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/windowservices.h"
+#include "dcc/servedfolder.h"
 
 namespace quib {
 
@@ -34,6 +35,7 @@ struct ChatSession {
   bool fromRemote = false;  // started by a remote definition: never asks, never beeps
   std::string pendingLine;  // what a full socket did not take yet
   bool fileServer = false;
+  ServedFolder served;  // the file server's side of the record
   long long lastActivity = std::time(nullptr);
   int socket = -1;
 };
@@ -56,6 +58,10 @@ void dccchatrequest(std::string_view nick, const std::vector<std::string>& token
 // Works through the pending requests; posted so that no dialog opens from
 // inside a server line's handling.
 void donextchat();
+
+// Raises an event about the record (csi is the record meanwhile); nonzero:
+// go on with the default handling.
+int chatevent(ChatSession* rec, std::string_view event, std::string_view line = {});
 
 // Sends one line (ending in a line feed) over the window's chat; 1 when it
 // went whole. A line that meets a full socket goes at the next chance.

@@ -5,6 +5,7 @@
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "dcc/chat.h"
+#include "dcc/fileserver.h"
 #include "dcc/transfer.h"
 #include "dcc/transferwindow.h"
 
@@ -12,6 +13,7 @@ namespace quib {
 
 void wireDcc() {
   endChatSession = endchat;
+  endFileServer = endchat;
   endGet = endget;
   endSend = endsend;
   dccTransfersRunning = transfersRunning;
@@ -25,6 +27,7 @@ void wireDcc() {
   lifecycle::subscribe(lifecycle::Moment::Tick, [] {
     ticksends();
     tickgets();
+    tickfileservers();
   });
 }
 

@@ -12,25 +12,6 @@
 
 namespace quib {
 
-// DCC. Owner: the file server.
-// File-server sessions that are not idle: all of them, and those with nick.
-inline int fileServerSessions() {
-  return 0;
-}
-inline bool fileServerWith(std::string_view /*nick*/) {
-  return false;
-}
-// The file server's warning dialog of an earlier /fserve is still open.
-inline bool fileServerWarningOpen() {
-  return false;
-}
-// Asks the warning question when the warning is on, then opens the
-// session: "Serving nick", with the get limit, home folder and welcome file.
-inline int startFileServer(std::string_view /*nick*/, int /*maxgets*/,
-                           const std::string& /*folder*/, const std::string& /*welcome*/,
-                           bool /*remote*/) {
-  return 0;
-}
 // The chat, file-server or transfer window has a connected session.
 inline bool sessionActive(Hwnd /*window*/) {
   return false;

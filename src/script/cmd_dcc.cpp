@@ -9,6 +9,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "dcc/chat.h"
+#include "dcc/fileserver.h"
 #include "dcc/transfer.h"
 #include "net/connection.h"
 #include "script/clientcommands.h"

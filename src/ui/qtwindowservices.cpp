@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -589,6 +590,27 @@ int QtWindowServices::askChoice(const std::string& title, const std::string& tex
   QObject::connect(&timeout, &QTimer::timeout, &box, [&box] { box.done(-1); });
   if (seconds > 0) timeout.start(seconds * 1000);
   box.exec();
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (box.clickedButton() == made[i]) return static_cast<int>(i);
+  return -1;
+}
+
+int QtWindowServices::askChoiceChecked(const std::string& title, const std::string& text,
+                                       const std::vector<std::string>& buttons, int defaultButton,
+                                       const std::string& checkLabel, bool& checked) {
+  QMessageBox box(QMessageBox::Warning, decodeBytes(title), boxText(text), QMessageBox::NoButton,
+                  dialogParent());
+  std::vector<QAbstractButton*> made;
+  for (const std::string& label : buttons)
+    made.push_back(box.addButton(decodeBytes(label), QMessageBox::AcceptRole));
+  if (defaultButton >= 0 && static_cast<std::size_t>(defaultButton) < made.size())
+    box.setDefaultButton(static_cast<QPushButton*>(made[static_cast<std::size_t>(defaultButton)]));
+  box.setEscapeButton(QMessageBox::NoButton);
+  auto* check = new QCheckBox(decodeBytes(checkLabel));
+  check->setChecked(checked);
+  box.setCheckBox(check);
+  box.exec();
+  checked = check->isChecked();
   for (std::size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i]) return static_cast<int>(i);
   return -1;

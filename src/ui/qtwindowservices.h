@@ -97,6 +97,9 @@ class QtWindowServices : public QObject, public WindowServices {
   int colourDepth() override;
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
+  int askChoiceChecked(const std::string& title, const std::string& text,
+                       const std::vector<std::string>& buttons, int defaultButton,
+                       const std::string& checkLabel, bool& checked) override;
   int askChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons, int seconds) override;
   void messageBox(const std::string& title, const std::string& text) override;

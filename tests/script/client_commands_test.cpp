@@ -394,6 +394,25 @@ TEST_P(DccTable, ChecksAndRefuses) {
   runRow(GetParam(), {});
 }
 
+TEST_F(DccTable, AFileServerOfferOpensItsWindowMinimizedAndListens) {
+  withLocalAddress();
+  szsip = "127.0.0.1";
+  fswarning = false;
+  EXPECT_EQ(run("/fserve bob 2 /", named("#a")), 1);
+  const WindowRecord* w = exists("Serving bob");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(win.showState(w->handle), ShowState::Minimized);
+  const ChatSession* rec = cval(w->handle);
+  ASSERT_TRUE(rec);
+  EXPECT_EQ(rec->state, ChatState::Listening);
+  EXPECT_EQ(rec->served.rootDir, "/");
+  EXPECT_EQ(rec->served.maxGets, 2);
+  const Lines offer = sent();
+  ASSERT_EQ(offer.size(), 2u);
+  EXPECT_EQ(offer[1], "PRIVMSG bob :\x01" "DCC CHAT chat 2130706433 " +
+                         std::to_string(netBoundPort(rec->socket)) + "\x01");
+}
+
 TEST_F(DccTable, AChatOfferListensAndTellsThePeerWhere) {
   withLocalAddress();
   szsip = "127.0.0.1";
@@ -480,7 +499,6 @@ INSTANTIATE_TEST_SUITE_P(
             .result = 0,
             .printed = {{"", "* /fserve: invalid welcome file", 1}},
             .setup = withLocalAddress},
-        Row{.where = "#a", .line = "/fserve bob 2 /", .result = 1, .setup = withLocalAddress},
         Row{.where = "#a",
             .line = "/fserve bob 2 /",
             .result = 0,

@@ -53,6 +53,7 @@ class HeadlessWindows : public WindowServices {
   std::deque<Answer> answers;  // answers to askYesNo; No when empty
   std::vector<std::string> questions;
   std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
+  bool checkAnswer = true;  // how the user leaves a question's check box
   std::vector<std::string> messageBoxes;
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
@@ -154,6 +155,13 @@ class HeadlessWindows : public WindowServices {
   int colourDepth() override { return 24; }
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
+  int askChoiceChecked(const std::string& title, const std::string& text,
+                       const std::vector<std::string>& buttons, int,
+                       const std::string&, bool& checked) override {
+    const int choice = askChoice(title, text, buttons, 0);
+    checked = checkAnswer;
+    return choice;
+  }
   int askChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons, int seconds) override;
   void messageBox(const std::string& title, const std::string& text) override {
