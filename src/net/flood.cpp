@@ -35,6 +35,7 @@ bool AutoReplyLimit::allow(long long nowMs) {
   // are used.
   if (used_ == kAutoReplies && nowMs - times_[next_] < kAutoReplyWindowMs) {
     if (refusedInBurst_ < 2) ++refusedInBurst_;
+    ++refused_;
     return false;
   }
   times_[next_] = nowMs;

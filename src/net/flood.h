@@ -8,6 +8,7 @@
 // couple of seconds, so that others' input can never make the client send
 // without limit. Main thread only.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,9 +64,12 @@ class AutoReplyLimit {
   bool allow(long long nowMs);
   // The first refusal of a burst; a burst ends with the next reply allowed.
   bool burstStarted() const { return refusedInBurst_ == 1; }
+  // How many replies were refused so far.
+  std::uint64_t refused() const { return refused_; }
   void reset() { *this = AutoReplyLimit(); }
 
  private:
+  std::uint64_t refused_ = 0;
   long long times_[kAutoReplies] = {};
   int next_ = 0;
   int used_ = 0;

@@ -90,8 +90,7 @@ int domsgcommand(CommandCall& call) {
   }
   if (!connected()) return notconnected();
   if (said.empty()) return fail(here(call), "*** /msg: No message specified", kFeedback);
-  sendsplit("PRIVMSG", target, said, "", "", call.remote ? 1 : 0);
-  if (!call.show) return 1;
+  if (!sendsplit("PRIVMSG", target, said, "", "", call.remote ? 1 : 0) || !call.show) return 1;
   if (WindowRecord* rec = exists(target)) {
     if ((query || bringForward) && !call.remote) bringtofront(rec->handle);
     echo(rec->handle, owntext(said), owncolour(), 3);
@@ -107,8 +106,8 @@ int donoticecommand(CommandCall& call) {
   if (target.empty()) return fail(here(call), "* /notice: No nick specified", kFeedback);
   const std::string said = call.from(2);
   if (said.empty()) return fail(here(call), "* /notice: No message specified", kFeedback);
-  sendsplit("NOTICE", target, said, "", "", call.remote ? 1 : 0);
-  if (call.show) echo(here(call), fmt::sprintf("-> -%s- %s", target, said), owncolour(), 3);
+  if (sendsplit("NOTICE", target, said, "", "", call.remote ? 1 : 0) && call.show)
+    echo(here(call), fmt::sprintf("-> -%s- %s", target, said), owncolour(), 3);
   return 1;
 }
 
@@ -136,8 +135,9 @@ int domecommand(CommandCall& call) {
   if (words.empty()) return fail(here(call), "* /me: No message specified", kFeedback);
   if (!rec || (rec->kind != WindowKind::Channel && rec->kind != WindowKind::Query))
     return fail(statwin, "* /me: Can't use /me in this window", kFeedback);
-  sendsplit("PRIVMSG", rec->name, call.from(1), kActionStart, kCtcpEnd, call.remote ? 1 : 0);
-  if (call.show) echo(rec->handle, fmt::sprintf("* %s%s", currentnick(), words), actioncolour());
+  if (sendsplit("PRIVMSG", rec->name, call.from(1), kActionStart, kCtcpEnd, call.remote ? 1 : 0) &&
+      call.show)
+    echo(rec->handle, fmt::sprintf("* %s%s", currentnick(), words), actioncolour());
   return 1;
 }
 
@@ -159,8 +159,9 @@ int dodescribecommand(CommandCall& call) {
     if (call.show) echo(chat, fmt::sprintf("* %s%s", currentnick(), words), actioncolour());
     return 1;
   }
-  sendsplit("PRIVMSG", target, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0);
-  if (!call.show) return 1;
+  if (!sendsplit("PRIVMSG", target, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0) ||
+      !call.show)
+    return 1;
   if (WindowRecord* rec = channelWindow(target))
     echo(rec->handle, fmt::sprintf("* %s %s", currentnick(), said), actioncolour());
   else
@@ -181,12 +182,12 @@ int doamecommand(CommandCall& call) {
     if (rec->kind != WindowKind::Channel) continue;
     any = true;
     if (action) {
-      sendsplit("PRIVMSG", rec->name, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0);
-      if (call.show)
+      if (sendsplit("PRIVMSG", rec->name, said, kActionStart, kCtcpEnd, call.remote ? 1 : 0) &&
+          call.show)
         echo(rec->handle, fmt::sprintf("* %s %s", currentnick(), said), actioncolour());
     } else {
-      sendsplit("PRIVMSG", rec->name, said, "", "", call.remote ? 1 : 0);
-      if (call.show) echo(rec->handle, owntext(said), actioncolour());
+      if (sendsplit("PRIVMSG", rec->name, said, "", "", call.remote ? 1 : 0) && call.show)
+        echo(rec->handle, owntext(said), actioncolour());
     }
   }
   if (!any) fail(here(call), "* /ame: You're not on a channel", kFeedback);
@@ -269,7 +270,7 @@ int donormalmessage(Hwnd window, std::string_view said, bool remote) {
   }
   if (!connected()) return notconnected();
   if (isMessageWindow(rec)) return fail(rec->handle, "*** You must use /msg in this window", kInfo);
-  sendsplit("PRIVMSG", rec->name, said, "", "", remote ? 1 : 0);
+  if (!sendsplit("PRIVMSG", rec->name, said, "", "", remote ? 1 : 0)) return 1;
   echo(rec->handle, owntext(said), owncolour());
   if (opt.caok && away) {
     Sendline("AWAY\n", remote ? 1 : 0);

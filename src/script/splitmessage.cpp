@@ -4,6 +4,7 @@
 
 #include "irc/membership.h"
 #include "net/connection.h"
+#include "net/flood.h"
 #include "net/sendline.h"
 
 namespace quib {
@@ -61,11 +62,13 @@ std::size_t textroom(std::string_view command, std::string_view target, std::siz
   return fixed + kRoomMin >= kRelayedLineMax ? kRoomMin : kRelayedLineMax - fixed;
 }
 
-void sendsplit(std::string_view command, std::string_view target, std::string_view said,
+bool sendsplit(std::string_view command, std::string_view target, std::string_view said,
                std::string_view before, std::string_view after, int queued) {
+  const std::uint64_t refused = autoreplies.refused();
   const std::size_t room = textroom(command, target, before.size() + after.size());
   for (const std::string& piece : splittext(said, room))
     Sendline(fmt::format("{} {} :{}{}{}\n", command, target, before, piece, after), queued);
+  return autoreplies.refused() == refused;
 }
 
 }  // namespace quib

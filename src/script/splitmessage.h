@@ -24,8 +24,9 @@ std::vector<std::string> splittext(std::string_view said, std::size_t room);
 std::size_t textroom(std::string_view command, std::string_view target, std::size_t framing);
 
 // Sends "command target :<before><piece><after>" for each piece of said,
-// with queued as Sendline's flood class.
-void sendsplit(std::string_view command, std::string_view target, std::string_view said,
+// with queued as Sendline's flood class. False when a piece was dropped as
+// an automatic reply too many: then nothing is shown as said.
+bool sendsplit(std::string_view command, std::string_view target, std::string_view said,
                std::string_view before, std::string_view after, int queued);
 
 }  // namespace quib

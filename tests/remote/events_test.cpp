@@ -13,6 +13,7 @@
 
 #include "irc/linefixture.h"
 #include "irc/modes.h"
+#include "net/flood.h"
 #include "remote/dispatch.h"
 #include "remote/variables.h"
 
@@ -113,6 +114,27 @@ TEST_F(EventsTest, AStarNameTakesTheFieldsOfTheEventRaised) {
   line(":amy!a@h JOIN :#a");   // no channel field
   line(":dan!d@h QUIT :bye");  // commands
   EXPECT_THAT(sent(), ElementsAre("dan"));
+}
+
+// Definitions answering other users are automatic replies: a crowd gets a
+// few answers, one line says the rest were dropped, and only what went is
+// shown as said.
+TEST_F(EventsTest, AnswersToACrowdAreLimited) {
+  fill(szevs, {"1:ON TEXT:*:#a:/notice $nick thanks", "1:ON TEXT:*:#a:/msg $nick got it"});
+  for (int i = 0; i < 1000; ++i)
+    line(":n" + std::to_string(i) + "!u@h" + std::to_string(i) + " PRIVMSG #a :hi");
+  const Lines all = sent();
+  EXPECT_GE(all.size(), 1u);
+  EXPECT_LE(all.size() + wsln.numlines(), static_cast<std::size_t>(kAutoReplies))
+      << ::testing::PrintToString(all);
+  const Lines status = text(this->status);
+  EXPECT_EQ(std::count(status.begin(), status.end(),
+                       "*** Too many automatic replies: the rest are dropped for a moment"),
+            1) << ::testing::PrintToString(status);
+  const auto echoed = std::count_if(status.begin(), status.end(), [](const std::string& l) {
+    return l.starts_with("-> ");
+  });
+  EXPECT_EQ(static_cast<std::size_t>(echoed), all.size() + wsln.numlines());
 }
 
 TEST_F(EventsTest, AHaltHoldsBackTheNormalHandling) {
