@@ -25,6 +25,12 @@
 
 extern char** environ;
 
+// The sanitizer build: glib has no frame pointers, so only a full unwind shows
+// which library an allocation came from (the leak suppressions go by it).
+extern "C" const char* __asan_default_options() {
+  return "fast_unwind_on_malloc=0";
+}
+
 namespace quib::test {
 namespace {
 
