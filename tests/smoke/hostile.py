@@ -61,6 +61,7 @@ def invalid_utf8():
 
 # Automatic replies to others allowed in a couple of seconds.
 AUTO_REPLIES = 4
+REPLY_WINDOW = 2.1
 
 # Each phase: its name, the bytes the server sends in it and, where it
 # matters, the most lines the client may send back before the PONG.
@@ -114,6 +115,13 @@ PHASES = [
         b":" + ME + b"!u@h QUIT :gone", b":" + ME + b"!u@h KICK #h " + ME + b" :out",
         SRV + b" KILL " + ME + b" :killed", b":" + ME + b"!u@h NICK :" + ME)),
 ]
+
+# Phases with requests the client answers: each starts once the replies of
+# the phases before it no longer count against the limit, so that its own
+# replies are sent and checked.
+ANSWERED = {"10,000 CTCP requests", "NUL and CR inside lines", "nested CTCP delimiters",
+            "CTCP requests without a sender", "replies that would echo long text", "bad DCC offers"}
+assert ANSWERED <= {phase[0] for phase in PHASES}
 
 
 class Server:
@@ -192,6 +200,8 @@ server.send(lines(b":" + ME + b"!u@h JOIN :#h", SRV + b" 353 " + ME + b" = #h :@
 
 for n, (name, make, *most) in enumerate(PHASES):
     token = b"phase%d" % n
+    if name in ANSWERED and n > 0:
+        time.sleep(REPLY_WINDOW)
     seen = len(server.seen)
     server.send(make())
     # A line end of its own, so that a phase ending inside a line cannot
