@@ -16,6 +16,7 @@
 #include "app/windowservices.h"
 #include "config/savefailure.h"
 #include "subsystems.h"
+#include "ui/dccoptionsdialog.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   quib::ui::installInput(services);
   quib::ui::installUserInfoDialog();
   quib::ui::installSetupDialog();
+  quib::ui::installDccOptionsDialog();
   quib::ui::installSecretService();
 
   // A signal, the end of the desktop session, or the loop ending by any other

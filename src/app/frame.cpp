@@ -38,7 +38,7 @@ constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
     {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
     {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
-    {cmd::DccSend, false},      {cmd::DccChat, false},      {cmd::DccOptions, false},
+    {cmd::DccSend, true},       {cmd::DccChat, true},       {cmd::DccOptions, true},
     {cmd::UrlWindow, false},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
     {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},
     {cmd::HelpContents, false}, {cmd::About, true},
@@ -138,6 +138,9 @@ void CommandHandler(int command) {
     case cmd::Cascade: ws().cascadeWindows(); break;
     case cmd::ArrangeIcons: ws().arrangeIcons(); break;
     case cmd::About: ws().showAbout(); break;
+    case cmd::DccSend:
+    case cmd::DccChat:
+    case cmd::DccOptions: dccMenu(command); break;
     case cmd::Paste: pasteIntoInput(); break;
     case cmd::PageUp: scrollActive(Scroll::PageUp); break;
     case cmd::PageDown: scrollActive(Scroll::PageDown); break;

@@ -39,6 +39,8 @@ inline bool (*endGet)(Hwnd window) = [](Hwnd) { return false; };
 inline bool (*endSend)(Hwnd window) = [](Hwnd) { return false; };
 // A send offered or sending, or a get receiving or waiting for a resume.
 inline bool (*dccTransfersRunning)() = [] { return false; };
+// The DCC menu's Send, Chat and Options commands.
+inline void (*dccMenu)(int command) = [](int) { ws().beep(); };
 // Draws a transfer window's progress panel.
 inline void (*paintTransfer)(WindowRecord* rec, Canvas& canvas, const Rect& area) =
     [](WindowRecord*, Canvas&, const Rect&) {};

@@ -4,7 +4,10 @@
 #include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "app/lifecycle.h"
+#include "app/framenumbers.h"
+#include "config/settings.h"
 #include "dcc/chat.h"
+#include "dcc/dccoptions.h"
 #include "dcc/fileserver.h"
 #include "dcc/transfer.h"
 #include "dcc/transferwindow.h"
@@ -18,6 +21,13 @@ void wireDcc() {
   endSend = endsend;
   dccTransfersRunning = transfersRunning;
   paintTransfer = painttransfer;
+  dccMenu = [](int command) {
+    if (command == cmd::DccOptions) return showDccOptionsDialog();
+    // An offer names our address: without it none can be made.
+    if (!sip) return ws().beep();
+    if (command == cmd::DccSend) DoDCCSend({}, {}, false);
+    if (command == cmd::DccChat) DoDCCChat({}, 0, false);
+  };
   for (int message : {dccmsg::ChatConnected, dccmsg::ChatSocket, dccmsg::ChatAccept})
     handleChildMessage(message, chatmessage);
   for (int message : {dccmsg::SendAccept, dccmsg::SendSocket})
