@@ -25,9 +25,6 @@ constexpr int kMinBuffer = 200;
 constexpr std::size_t kMaxHighlightWords = 247;
 constexpr std::size_t kSeparatorMax = 30;
 
-// Counts the batched repaints of fast screen update: every fifth is done at once.
-int fupdateCount = 0;
-
 // Lines are offered here while URL catching is on. The URL catcher takes this
 // over; until it exists the lines pass by.
 void catchUrls(std::string_view) {}
@@ -114,14 +111,10 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     std::string line = i ? indentText + std::string(pieces[i]) : std::string(pieces[i]);
     appendLine(rec, std::move(line), area.width(), colour, width, indent);
-    if (!opt.fupdate && follow && h) ws().repaintNow(h);
     logLine(rec, pieces[i]);
   }
-  if (opt.fupdate && follow && h) {
-    ws().invalidate(h);
-    fupdateCount = fupdateCount % 5 + 1;
-    if (fupdateCount == 5) ws().repaintNow(h);
-  }
+  // The platform paints once per frame; a window scrolled back shows none of it.
+  if (follow && h) ws().linesAdded(h, static_cast<int>(pieces.size()));
 
   if (follow) {
     setupScroll(rec, 1, area);
@@ -320,20 +313,24 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
   if (selectionActive(rec)) clearcp();
 }
 
-void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area) {
+void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area, const Rect& dirty) {
   if (!rec) return;
   if (rec->kind == WindowKind::Transfer) return paintTransfer(rec, canvas, area);
   if (rec->kind == WindowKind::LinksList && opt.linksbox) return;  // its list box shows the links
-  canvas.fill(area, cr[kBackground]);
+  const Rect part{std::max(area.left, dirty.left), std::max(area.top, dirty.top),
+                  std::min(area.right, dirty.right), std::min(area.bottom, dirty.bottom)};
+  if (part.width() <= 0 || part.height() <= 0) return;
+  canvas.fill(part, cr[kBackground]);
   if (rec->lineHeight <= 0) return;
   if (wrapsText(rec)) rewrapVisible(rec, textArea(rec));
   const bool selecting = selectionActive(rec);
   long index = bottomIndex(rec);
   if (index < 0) return;
   auto it = lineAt(rec, index);
-  for (int y = area.bottom - rec->lineHeight; y + rec->lineHeight > area.top;
+  for (int y = area.bottom - rec->lineHeight; y + rec->lineHeight > part.top;
        y -= rec->lineHeight) {
-    drawLine(rec, canvas, *it, static_cast<std::size_t>(index), area.left + 2, y, selecting);
+    if (y < part.bottom)
+      drawLine(rec, canvas, *it, static_cast<std::size_t>(index), area.left + 2, y, selecting);
     if (it == rec->buffer.begin()) break;
     --it;
     --index;
@@ -374,7 +371,6 @@ void resetPrinting() {
   LWBlank = false;
   SP = "-";
   hlt.clear();
-  fupdateCount = 0;
   clearcp();
   resetFontWidths();
   if (platform) setcolors();

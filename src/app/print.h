@@ -52,8 +52,13 @@ void SetupScroll(WindowRecord* rec, int mode);  // mode 1 follows new text, 0 ke
 enum class Scroll { LineUp, LineDown, PageUp, PageDown, Top, Bottom, To };
 void scrollWindow(WindowRecord* rec, Scroll how, int position = 0);
 // Paints the visible lines into area (the window's text area), re-wrapping
-// first those wrapped for another width or font.
-void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area);
+// first those wrapped for another width or font. Only the rows that meet
+// dirty are drawn: a window that scrolled its picture paints the rows that
+// came in.
+void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area, const Rect& dirty);
+inline void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area) {
+  RePaint(rec, canvas, area, area);
+}
 // Wraps the logical line that holds line again for the current text area.
 void rewrap(WindowRecord* rec, LineList::iterator line);
 

@@ -122,8 +122,10 @@ class WindowServices {
   virtual void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) = 0;
   virtual void checkWindowMenu(Hwnd w, int command, bool checked) = 0;
   virtual void setScroll(Hwnd w, int max, int pos) = 0;
-  virtual void invalidate(Hwnd w) = 0;  // repaint soon
-  virtual void repaintNow(Hwnd w) = 0;
+  virtual void invalidate(Hwnd w) = 0;  // the whole text area is painted again
+  // count display lines came in at the bottom of a window that shows the
+  // newest text: what it showed moved up by as many lines.
+  virtual void linesAdded(Hwnd w, int count) = 0;
   virtual void setIconMark(Hwnd w, int mark) = 0;  // 0 none, 1 text, 2 highlight
   virtual std::string inputText(Hwnd w) = 0;
   virtual void setInputText(Hwnd w, const std::string& text) = 0;

@@ -13,12 +13,14 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 #include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
+#include "ui/framepainter.h"
 #include "ui/nicklistmodel.h"
 #include "ui/nicklistview.h"
 #include "ui/textview.h"
@@ -35,10 +37,11 @@ int scrollBarExtent() {
   return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
-ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form)
+ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& painter)
     : handle_(handle),
       nickListWidth_(form.hasNickList ? std::max(0, form.nickListWidth) : 0),
-      multiLineInput_(form.hasInput && form.multiLineInput) {
+      multiLineInput_(form.hasInput && form.multiLineInput),
+      painter_(painter) {
   setObjectName(QString::fromStdString(form.className));
   QPalette background = palette();
   background.setColor(QPalette::Window, toQColor(cr[kBackground]));
@@ -126,11 +129,25 @@ void ChildWindow::setTextFont(const QFont& font) {
   if (text_) text_->update();
 }
 
+void ChildWindow::setCaption(const QString& caption) {
+  caption_ = caption;
+  mark();
+}
+
 void ChildWindow::setScroll(int max, int pos) {
   if (!scroll_) return;
+  scrollMax_ = std::max(0, max);
+  scrollPos_ = pos;
+  scrollChanged_ = true;
+  mark();
+}
+
+void ChildWindow::applyScroll() {
+  if (!scrollChanged_) return;
+  scrollChanged_ = false;
   const QSignalBlocker quiet(scroll_);
-  scroll_->setRange(0, std::max(0, max));
-  scroll_->setValue(pos);
+  scroll_->setRange(0, scrollMax_);
+  scroll_->setValue(scrollPos_);
   scroll_->setPageStep(std::max(1, (text_ ? text_->height() : height()) / lineHeight_));
 }
 
@@ -258,21 +275,43 @@ std::vector<int> ChildWindow::listSelection() const {
   return out;
 }
 
-void ChildWindow::repaintText(bool now) {
+void ChildWindow::repaintText() {
   if (!text_) return;
-  // A flood of lines asks for a repaint after every one; painting at once at
-  // most every 40 ms keeps text appearing during a long script without
-  // letting the repaints stall the reading of the flood.
-  if (now && !text_->painting() && (!lastPaint_.isValid() || lastPaint_.elapsed() >= 40)) {
-    text_->repaint();
-    lastPaint_.start();
-  } else {
+  repaintAll_ = true;
+  mark();
+}
+
+void ChildWindow::linesAdded(int count) {
+  if (!text_ || count <= 0) return;
+  newLines_ += count;
+  mark();
+}
+
+void ChildWindow::mark() {
+  if (marked_) return;
+  marked_ = true;
+  painter_.mark(this);
+}
+
+void ChildWindow::bringUpToDate() {
+  marked_ = false;
+  if (caption_ && container_) container_->setWindowTitle(*std::exchange(caption_, std::nullopt));
+  applyScroll();
+  const bool all = std::exchange(repaintAll_, false);
+  const int lines = std::exchange(newLines_, 0);
+  // A window that shows nothing paints nothing; showing it paints it whole.
+  if (!text_ || !text_->isVisible() || (container_ && container_->isMinimized())) return;
+  const int moved = lines * lineHeight_;
+  if (all || moved >= text_->height())
     text_->update();
-  }
+  else if (moved > 0)
+    text_->scroll(0, -moved);
 }
 
 void ChildWindow::scrollByWheel(QWheelEvent* event) {
-  if (scroll_) QCoreApplication::sendEvent(scroll_, event);
+  if (!scroll_) return;
+  applyScroll();  // the wheel moves from where the text is now
+  QCoreApplication::sendEvent(scroll_, event);
 }
 
 void ChildWindow::resizeEvent(QResizeEvent*) {

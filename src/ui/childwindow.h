@@ -4,10 +4,10 @@
 // the logic measures them (GetRect). It sits in an MDI subwindow or in a
 // desktop window of its own; either is its container.
 
-#include <QElapsedTimer>
 #include <QFont>
 #include <QWidget>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@ class QWheelEvent;
 
 namespace quib::ui {
 
+class FramePainter;
 class NickListModel;
 class NickListView;
 class TextView;
@@ -33,7 +34,7 @@ class ChildWindow : public QWidget {
   Q_OBJECT
 
  public:
-  ChildWindow(Hwnd handle, const WindowSpec& form);
+  ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& painter);
 
   // 0 once the logic has let go of the window; events then stay here.
   Hwnd handle() const { return handle_; }
@@ -45,6 +46,8 @@ class ChildWindow : public QWidget {
   QWidget* container() const { return container_; }
 
   void setTextFont(const QFont& font);
+  // The caption and the scroll bar change at the next frame.
+  void setCaption(const QString& caption);
   void setScroll(int max, int pos);
   void setIconMark(int mark);
   void setWindowMenu(const std::vector<MenuItem>& items);
@@ -58,7 +61,12 @@ class ChildWindow : public QWidget {
   void listClear();
   void listHold(bool held);
   std::vector<int> listSelection() const;
-  void repaintText(bool now);
+  // The text area is painted again at the next frame, whole or (lines came
+  // in at the bottom) by scrolling the picture and painting the new rows.
+  void repaintText();
+  void linesAdded(int count);
+  // At a frame: shows what was marked, unless nothing of the window shows.
+  void bringUpToDate();
   void scrollByWheel(QWheelEvent* event);
 
  signals:
@@ -74,6 +82,8 @@ class ChildWindow : public QWidget {
   void layoutControls();
   void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
   void rightClick(bool onNickList);
+  void mark();
+  void applyScroll();
 
   Hwnd handle_;
   int nickListWidth_ = 0;
@@ -88,7 +98,15 @@ class ChildWindow : public QWidget {
   NickListView* nicks_ = nullptr;
   NickListModel* nickModel_ = nullptr;
   QListWidget* list_ = nullptr;
-  QElapsedTimer lastPaint_;  // when the text was last painted at once
+  FramePainter& painter_;
+  bool marked_ = false;
+  // What the next frame brings up to date.
+  bool repaintAll_ = false;
+  int newLines_ = 0;
+  bool scrollChanged_ = false;
+  int scrollMax_ = 0;
+  int scrollPos_ = 0;
+  std::optional<QString> caption_;
   std::vector<QAction*> menuActions_;  // top-level items this window added
   std::map<int, QAction*> menuCommands_;
 };

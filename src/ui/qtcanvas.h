@@ -8,10 +8,13 @@
 
 namespace quib::ui {
 
+class ShapedText;
+
 class QtCanvas : public Canvas {
  public:
-  // Draws through painter in the painter's current font.
-  explicit QtCanvas(QPainter& painter);
+  // Draws through painter in the painter's current font, taking the shapes
+  // of texts from shaped.
+  QtCanvas(QPainter& painter, ShapedText& shaped);
 
   void fill(const Rect& area, Rgb colour) override;
   void text(int x, int y, std::string_view bytes, Rgb colour, Rgb background,
@@ -19,6 +22,7 @@ class QtCanvas : public Canvas {
 
  private:
   QPainter& painter_;
+  ShapedText& shaped_;
   QFontMetrics metrics_;
 };
 

@@ -291,7 +291,7 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   QMdiArea* area = mdiArea();
   if (form.inFrame && !area) return 0;
   const Hwnd h = nextHandle_++;
-  auto* window = new ChildWindow(h, form);
+  auto* window = new ChildWindow(h, form, painter_);
   connect(window, &ChildWindow::closeAccepted, this, &QtWindowServices::destroyWindow);
   const auto resized = [window] {
     if (window->handle()) ChildResized(window->handle());
@@ -355,7 +355,7 @@ void QtWindowServices::destroyWindow(Hwnd w) {
 }
 
 void QtWindowServices::setCaption(Hwnd w, const std::string& caption) {
-  if (QWidget* c = container(w)) c->setWindowTitle(decodeBytes(caption));
+  if (ChildWindow* window = child(w)) window->setCaption(decodeBytes(caption));
 }
 
 void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
@@ -445,11 +445,11 @@ void QtWindowServices::setScroll(Hwnd w, int max, int pos) {
 }
 
 void QtWindowServices::invalidate(Hwnd w) {
-  if (ChildWindow* window = child(w)) window->repaintText(false);
+  if (ChildWindow* window = child(w)) window->repaintText();
 }
 
-void QtWindowServices::repaintNow(Hwnd w) {
-  if (ChildWindow* window = child(w)) window->repaintText(true);
+void QtWindowServices::linesAdded(Hwnd w, int count) {
+  if (ChildWindow* window = child(w)) window->linesAdded(count);
 }
 
 void QtWindowServices::listInsert(Hwnd w, int index, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "app/windowservices.h"
+#include "ui/framepainter.h"
 #include "ui/keyfilter.h"
 #include "ui/sound.h"
 
@@ -73,7 +74,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void checkWindowMenu(Hwnd w, int command, bool checked) override;
   void setScroll(Hwnd w, int max, int pos) override;
   void invalidate(Hwnd w) override;
-  void repaintNow(Hwnd w) override;
+  void linesAdded(Hwnd w, int count) override;
   void setIconMark(Hwnd w, int mark) override;
   std::string inputText(Hwnd w) override;
   void setInputText(Hwnd w, const std::string& text) override;
@@ -140,6 +141,7 @@ class QtWindowServices : public QObject, public WindowServices {
   QWidget* dialogParent() const;
 
   QPointer<MainFrame> frame_;
+  FramePainter painter_;
   std::map<Hwnd, QPointer<ChildWindow>> windows_;
   Hwnd nextHandle_ = 1;
   std::map<FontId, QFont> fonts_;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "app/entrypoints.h"
 #include "app/print.h"
@@ -19,7 +20,7 @@ TextView::TextView(ChildWindow* owner) : QWidget(owner), owner_(owner) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TextView::paintEvent(QPaintEvent*) {
+void TextView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   WindowRecord* rec = findhwnd(owner_->handle());
   if (!rec) {
@@ -27,12 +28,21 @@ void TextView::paintEvent(QPaintEvent*) {
     return;
   }
   painter.setFont(font());
-  QtCanvas canvas(painter);
-  // The logic lays the lines out from the bottom of the whole text area; the
-  // painter keeps to the part that needs it.
-  painting_ = true;
-  RePaint(rec, canvas, fromQRect(rect()));
-  painting_ = false;
+  QtCanvas canvas(painter, shaped_);
+  // The logic lays the lines out from the bottom of the whole text area and
+  // draws the rows that need it: after a scroll, only those that came in.
+  RePaint(rec, canvas, fromQRect(rect()), fromQRect(event->rect()));
+  shaped_.endPaint(rec->lineHeight > 0 ? height() / rec->lineHeight + 1 : 1);
+}
+
+void TextView::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) shaped_.clear();
+  QWidget::changeEvent(event);
+}
+
+void TextView::resizeEvent(QResizeEvent* event) {
+  if (event->size().width() != event->oldSize().width()) shaped_.clear();
+  QWidget::resizeEvent(event);
 }
 
 void TextView::mousePressEvent(QMouseEvent* event) {

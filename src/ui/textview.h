@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "ui/shapedtext.h"
+
 namespace quib::ui {
 
 class ChildWindow;
@@ -13,11 +15,11 @@ class TextView : public QWidget {
 
  public:
   explicit TextView(ChildWindow* owner);
-  // Inside paintEvent: a repaint asked for now has to wait.
-  bool painting() const { return painting_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -28,7 +30,7 @@ class TextView : public QWidget {
  private:
   ChildWindow* owner_;
   bool selecting_ = false;  // the left button went down here and is still held
-  bool painting_ = false;
+  ShapedText shaped_;
 };
 
 }  // namespace quib::ui

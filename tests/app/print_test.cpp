@@ -496,20 +496,22 @@ TEST_F(PrintTest, ScrollStateFollowsTheVisibleLines) {
   EXPECT_EQ(status->scrollMax, 16);
 }
 
-TEST_F(PrintTest, FastUpdateBatchesRepaints) {
+TEST_F(PrintTest, NewLinesGoToThePainterOnlyWhileTheWindowShowsThem) {
+  const auto& shown = win.window(status->handle);
+  const int invalidations = shown.invalidations;
   Print(status, rep('x', 200), kNormal);
-  EXPECT_EQ(win.window(status->handle).repaints, 3);  // once a piece
-
-  opt.fupdate = 1;
-  for (int i = 0; i < 10; ++i) Print(status, "x", kNormal);
-  EXPECT_EQ(win.window(status->handle).repaints, 3 + 2);
-  EXPECT_EQ(win.window(status->handle).invalidations, 10);
+  EXPECT_EQ(shown.linesAdded, 3);  // every piece, and nothing painted yet
+  EXPECT_EQ(shown.invalidations, invalidations);
 
   printLines(status, 30);
   scrollWindow(status, Scroll::Top);
-  const int invalidations = win.window(status->handle).invalidations;
+  const int added = shown.linesAdded;
   Print(status, "unseen", kNormal);
-  EXPECT_EQ(win.window(status->handle).invalidations, invalidations);
+  EXPECT_EQ(shown.linesAdded, added);
+
+  scrollWindow(status, Scroll::Bottom);
+  Print(status, "seen", kNormal);
+  EXPECT_EQ(shown.linesAdded, added + 1);
 }
 
 // --- re-wrapping and painting -----------------------------------------------
@@ -588,6 +590,36 @@ TEST_F(PrintTest, RePaintDrawsFromTheBottomUp) {
   EXPECT_EQ(canvas.texts[2].text, "old");
   EXPECT_EQ(canvas.texts[2].y, area.bottom - 3 * status->lineHeight);
   EXPECT_EQ(canvas.texts[1].colour, cr[kInfo]);
+}
+
+TEST_F(PrintTest, RePaintOfAStripDrawsOnlyTheRowsThatMeetIt) {
+  printLines(status, 40);
+  const Rect area = textArea(status);
+  const int lh = status->lineHeight;
+  struct Case {
+    Rect dirty;
+    std::vector<std::string> drawn;  // bottom row first
+  };
+  const Case cases[] = {
+      {{area.left, area.bottom - 2 * lh, area.right, area.bottom}, {"line 39", "line 38"}},
+      // A strip that cuts rows draws them whole.
+      {{area.left, area.bottom - 2 * lh - 1, area.right, area.bottom - lh + 1},
+       {"line 39", "line 38", "line 37"}},
+      {{area.left, area.bottom, area.right, area.bottom + lh}, {}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    RePaint(status, canvas, area, c.dirty);
+    std::vector<std::string> drawn;
+    for (const Drawn& d : canvas.texts) drawn.push_back(d.text);
+    EXPECT_EQ(drawn, c.drawn);
+    if (c.drawn.empty()) {
+      EXPECT_TRUE(canvas.fills.empty());
+    } else {
+      ASSERT_EQ(canvas.fills.size(), 1u);
+      EXPECT_EQ(canvas.fills[0], c.dirty);
+    }
+  }
 }
 
 TEST_F(PrintTest, RePaintShowsTheScrolledPlace) {

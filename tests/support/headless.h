@@ -31,7 +31,7 @@ struct HeadlessWindow {
   std::vector<std::string> list;  // the list box
   std::vector<int> selection;
   int invalidations = 0;
-  int repaints = 0;
+  int linesAdded = 0;  // display lines handed over for the next paint
 };
 
 struct PostedMessage {
@@ -128,7 +128,7 @@ class HeadlessWindows : public WindowServices {
     window(w).scrollPos = pos;
   }
   void invalidate(Hwnd w) override { ++window(w).invalidations; }
-  void repaintNow(Hwnd w) override { ++window(w).repaints; }
+  void linesAdded(Hwnd w, int count) override { window(w).linesAdded += count; }
   void setIconMark(Hwnd w, int mark) override { window(w).iconMark = mark; }
   std::string inputText(Hwnd w) override { return window(w).input; }
   void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }

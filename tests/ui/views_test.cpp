@@ -1,14 +1,19 @@
 // The real front end, offscreen, without a server: a channel's nick list
-// box shows the logic's order however the nicks arrive.
+// box shows the logic's order however the nicks arrive, and the text area
+// paints once a frame what a fresh paint would show.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <string>
 #include <vector>
 
 #include "app/entrypoints.h"
+#include "app/frame.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "irc/nicklist.h"
@@ -19,6 +24,7 @@
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
+#include "ui/textview.h"
 
 namespace quib::test {
 
@@ -47,6 +53,33 @@ QStringList logicOrder(WindowRecord* rec) {
   return rows;
 }
 
+// Counts the paints of a widget and the rows of each.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  std::vector<int> heights;  // of each paint's area
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      heights.push_back(static_cast<QPaintEvent*>(event)->rect().height());
+    return false;
+  }
+};
+
+// What the screen holds where the widget is, against a paint of it now.
+bool screenMatchesFreshPaint(QWidget* widget) {
+  QWidget* top = widget->window();
+  const QPoint at = widget->mapTo(top, QPoint(0, 0));
+  const QImage screen = top->screen()
+                            ->grabWindow(top->winId(), at.x(), at.y(), widget->width(),
+                                         widget->height())
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return !screen.isNull() && screen == fresh;
+}
+
 }  // namespace
 
 class ViewsTest : public QObject {
@@ -57,11 +90,20 @@ class ViewsTest : public QObject {
   void cleanup();
   void nickListFollowsTheLogicRowByRow();
   void namesReplyFillsTheListInOneGo();
+  void newLinesScrollThePictureOncePerFrame();
+  void aMinimizedWindowPaintsNothing();
 
  private:
-  WindowRecord* joinChannel() {
-    parseline(":me!me@my.host JOIN :#big");
-    WindowRecord* rec = channelWindow("#big");
+  void say(int from, int count) {
+    for (int i = from; i < from + count; ++i)
+      parseline(":bob!u@h PRIVMSG #flood :line " + std::to_string(i) + " of the flood");
+  }
+  // Two frames: whatever was marked has been painted.
+  static void nextFrames() { QTest::qWait(60); }
+
+  WindowRecord* joinChannel(const std::string& name = "#big") {
+    parseline(":me!me@my.host JOIN :" + name);
+    WindowRecord* rec = channelWindow(name);
     if (rec) view_ = childOf(rec->handle)->findChild<QAbstractItemView*>();
     return rec;
   }
@@ -77,6 +119,10 @@ void ViewsTest::init() {
   home_->write("quib.ini",
                "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=me\n");
   qputenv("QUIB_HOME", QByteArray::fromStdString(home_->folder()));
+  // Each case starts a program of its own: the last one's shutdown left
+  // the logic's state behind.
+  resetFrame();
+  resetWindows();
   network_ = new QtNetServices;
   services_ = new ui::QtWindowServices;
   platform = services_;
@@ -156,6 +202,56 @@ void ViewsTest::namesReplyFillsTheListInOneGo() {
   QTRY_COMPARE_WITH_TIMEOUT(view_->model()->rowCount(), 2, 5000);
   parseline(":late3!u@h JOIN #big");
   QCOMPARE(shown(view_), logicOrder(rec));
+}
+
+void ViewsTest::newLinesScrollThePictureOncePerFrame() {
+  WindowRecord* rec = joinChannel("#flood");
+  QVERIFY(rec);
+  services_->show(rec->handle, ShowState::Maximized, true);
+  auto* text = childOf(rec->handle)->findChild<ui::TextView*>();
+  QVERIFY(text);
+  say(0, 60);
+  nextFrames();
+  QVERIFY(screenMatchesFreshPaint(text));
+
+  // However many lines come in between two frames, the text area paints
+  // once: a strip of the new rows while they fit, else the whole.
+  const struct {
+    int lines;
+    bool whole;
+  } bursts[] = {{1, false}, {3, false}, {200, true}, {2, false}};
+  int said = 60;
+  for (const auto& burst : bursts) {
+    PaintCounter paints(text);
+    say(said, burst.lines);
+    said += burst.lines;
+    QVERIFY(paints.heights.empty());  // nothing is painted from the printing
+    nextFrames();
+    QCOMPARE(paints.heights.size(), std::size_t{1});
+    if (burst.whole)
+      QCOMPARE(paints.heights.front(), text->height());
+    else
+      QCOMPARE(paints.heights.front(), burst.lines * rec->lineHeight);
+    QVERIFY(screenMatchesFreshPaint(text));
+  }
+}
+
+void ViewsTest::aMinimizedWindowPaintsNothing() {
+  WindowRecord* rec = joinChannel("#flood");
+  QVERIFY(rec);
+  auto* text = childOf(rec->handle)->findChild<ui::TextView*>();
+  QVERIFY(text);
+  services_->show(rec->handle, ShowState::Minimized, false);
+  nextFrames();
+  PaintCounter paints(text);
+  say(0, 100);
+  nextFrames();
+  QVERIFY(paints.heights.empty());
+  // Shown again, it paints what came in meanwhile.
+  services_->show(rec->handle, ShowState::Maximized, true);
+  nextFrames();
+  QVERIFY(!paints.heights.empty());
+  QVERIFY(screenMatchesFreshPaint(text));
 }
 
 }  // namespace quib::test
