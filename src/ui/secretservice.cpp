@@ -84,13 +84,19 @@ class SecretService : public SecretStore {
     return out;
   }
 
-  // Whether a service answers: a search that reaches it.
+  // Whether a service answers and has a default keyring. Without one, the
+  // first store would have the keyring ask the user to make one, and the
+  // program would wait on that prompt with its connection unserved.
   bool answers() {
     GError* error = nullptr;
-    GList* items = secret_password_search_sync(schema(), SECRET_SEARCH_NONE, nullptr, &error,
-                                               "kind", "server", nullptr);
-    g_list_free_full(items, g_object_unref);
-    return !failed(error);
+    ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (failed(error) || !service) return false;
+    SecretCollection* keyring = secret_collection_for_alias_sync(
+        service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    g_object_unref(service);
+    if (failed(error) || !keyring) return false;
+    g_object_unref(keyring);
+    return true;
   }
 };
 

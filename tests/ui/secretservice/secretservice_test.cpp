@@ -67,7 +67,9 @@ class Keyring {
     stop(bus_);
   }
 
-  bool start(std::string* why) {
+  // withDefault: the keyring has its default keyring, as a desktop has after
+  // the first log-in.
+  bool start(std::string* why, bool withDefault = true) {
     for (const char* program :
          {"/usr/bin/dbus-daemon", "/usr/bin/gnome-keyring-daemon", "/usr/bin/gdbus"})
       if (::access(program, X_OK) != 0) {
@@ -83,10 +85,12 @@ class Keyring {
     std::filesystem::create_directories(dir_.path("data/keyrings"));
     std::filesystem::create_directories(dir_.path("run"));
     ::chmod(dir_.path("run").c_str(), 0700);
-    dir_.write("data/keyrings/default", "Default_keyring");
-    dir_.write("data/keyrings/Default_keyring.keyring",
-               "[keyring]\ndisplay-name=Default keyring\nctime=0\nmtime=0\n"
-               "lock-on-idle=false\nlock-after=false\n");
+    if (withDefault) {
+      dir_.write("data/keyrings/default", "Default_keyring");
+      dir_.write("data/keyrings/Default_keyring.keyring",
+                 "[keyring]\ndisplay-name=Default keyring\nctime=0\nmtime=0\n"
+                 "lock-on-idle=false\nlock-after=false\n");
+    }
     bus_ = spawn({"/usr/bin/dbus-daemon", "--nofork", "--config-file=" + dir_.path("bus.conf")},
                  dir_.path("bus.log"));
     for (int i = 0; i < 200 && !std::filesystem::exists(bus); ++i)
@@ -139,6 +143,7 @@ TEST(SecretService, KeepsTheServerListsPasswordsAndNoFileHoldsThem) {
   szINI = home.path("quib.ini");
   szServersFile = home.path("servers.ini");
 
+  setSecretStore(nullptr);
   ui::installSecretService();
   SecretStore& store = secrets();
   ASSERT_EQ(dynamic_cast<PasswordFile*>(&store), nullptr) << "the keyring did not answer";
@@ -174,6 +179,20 @@ TEST(SecretService, KeepsTheServerListsPasswordsAndNoFileHoldsThem) {
   EXPECT_TRUE(store.remove(SecretKind::Socks, kSocksSecret));
   EXPECT_EQ(store.lookup(SecretKind::Socks, kSocksSecret), std::nullopt);
   szhost.freelines();
+}
+
+// Storing into a service without a default keyring would make it ask the
+// user to create one, and the program would wait on that prompt: the password
+// file serves instead.
+TEST(SecretService, WithoutADefaultKeyringThePasswordFileServes) {
+  Keyring keyring;
+  std::string why;
+  if (!keyring.start(&why, false)) GTEST_SKIP() << why;
+  TempDir home;
+  szINI = home.path("quib.ini");
+  setSecretStore(nullptr);
+  ui::installSecretService();
+  EXPECT_NE(dynamic_cast<PasswordFile*>(&secrets()), nullptr);
 }
 
 }  // namespace
