@@ -53,6 +53,7 @@ struct WindowRecord {
   int createOption = 0;  // nonzero suppresses the arrival beep
   int parted = 0;
   int rejoinPending = 0;
+  bool rejoinAtLogon = false;  // a channel kept across a lost connection
   int nickListWidth = 0;
   int onTop = 0;
   LineList buffer;

@@ -201,6 +201,9 @@ void loadoptions() {
       if (slot.member) opt.*slot.member = clampToInt(value);
     }
   }
+  // Settings made now keep channels across connects; files that stored
+  // options without the key keep the windows closing at a connect.
+  opt.rjoc = hasSection("Options", szINI) ? toNumber(ini("Options", "rejoin", "0", 10)) != 0 : 1;
   opt.psize = std::clamp(opt.psize, 512, 4096);
   if (opt.oltm > 59 || opt.olts > 59) opt.olth = opt.oltm = opt.olts = 0;
   opt.spap = 1;

@@ -85,6 +85,7 @@ struct Options {
   int ekmw = 0;  // Escape key minimizes the window
   int anqu = 0;  // place "?"-marked URLs at the top of the list
   int rcod = 0;  // reconnect on disconnection
+  int rjoc = 0;  // keep channel windows across connects and join them again at logon
   int minsend = 0;  // minimize DCC send windows
   int raod = 1;  // random delay before auto-op
   int tbar = 1;  // tool bar shown

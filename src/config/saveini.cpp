@@ -45,6 +45,9 @@ bool saveoptions() {
     }
     keys.push_back({v.key, values});
   }
+  // Written only when on, so that files of users who keep it off stay as
+  // they were.
+  if (opt.rjoc) keys.push_back({"rejoin", "1"});
   return replace("Options", keys);
 }
 

@@ -104,6 +104,17 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
   }
   if (WindowRecord* rec = channelWindow(channel)) {
     ownPartHandled.erase(rec);
+    // Back after a lost connection: where the user is stays where it is.
+    if (rec->rejoinAtLogon) {
+      rec->rejoinAtLogon = false;
+      rec->modeQuery = 1;
+      send(fmt::sprintf("MODE %s\n", channel));
+      show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
+      user(who, rec, kNickSet, status);
+      event(line, "ON JOIN");
+      if (status == kStatusOp) fakemode(channel, who);
+      return false;
+    }
     if (ws().showState(rec->handle) == ShowState::Minimized)
       ws().show(rec->handle, ShowState::Normal, true);
     ws().activate(rec->handle);

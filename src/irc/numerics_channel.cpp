@@ -167,7 +167,7 @@ void cannotJoin(ServerLine& line, int numeric) {
                        : numeric == 474 ? "(you're banned!)"
                                         : "(requires the correct key)";
   WindowRecord* w = channelWindow(channel);
-  if (w && w->rejoinPending) {
+  if (w && (w->rejoinPending || w->rejoinAtLogon)) {
     w->parted = 1;
     ChildClose(w->handle);
     line.msg = fmt::sprintf("%s unable to rejoin channel %s", channel, reason);

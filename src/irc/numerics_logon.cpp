@@ -12,6 +12,7 @@
 #include "irc/hooks.h"
 #include "irc/numericreply.h"
 #include "irc/parser.h"
+#include "irc/rejoin.h"
 #include "net/connection.h"
 #include "net/sendline.h"
 
@@ -58,6 +59,7 @@ void firstMotdActions() {
     Sendline(fmt::sprintf("JOIN %s\n", joinstr), 1);
     joinstr.clear();
   }
+  rejoinChannels();
   if (opt.perform) doperform();
 }
 

@@ -6,6 +6,7 @@
 #include "irc/delayedops.h"
 #include "irc/isupport.h"
 #include "irc/numerics.h"
+#include "irc/rejoin.h"
 #include "net/connection.h"
 
 namespace quib {
@@ -18,6 +19,7 @@ void wireIrc() {
     resetReplyGrouping();
     resetServerSupport();
   });
+  lifecycle::subscribe(Moment::Disconnect, windowsDisconnected);
   lifecycle::subscribe(Moment::Tick, [] {
     if (connected()) tickopln();
   });

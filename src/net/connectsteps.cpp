@@ -112,7 +112,7 @@ void DoInitConnect(int fresh) {
     }
   }
   resetFlood();
-  closeChannelWindows();
+  if (!opt.rjoc) closeChannelWindows();
   if (opt.aglh || opt.agip) {
     sip = 0;
     szsip.clear();

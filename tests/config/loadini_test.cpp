@@ -337,6 +337,33 @@ TEST_F(LoadIni, PerformIsOffWithoutCommands) {
   EXPECT_EQ(opt.perform, 0);
 }
 
+// Channels kept across connects: on for settings made now, off for a file
+// that stored options without saying, and as stored after a save.
+TEST_F(LoadIni, KeptChannelsAreOnForNewSettingsOnly) {
+  struct Case {
+    const char* ini;
+    int rjoc;
+  };
+  const Case cases[] = {
+      {"", 1},
+      {"[Quib]\nnick=me\n", 1},
+      {"[Options]\noptions6=1,1,1,1,1,1,1,1,1,1,0,0,0,0\n", 0},
+      {"[Options]\noptions6=1,1,1,1,1,1,1,1,1,1,0,0,0,0\nrejoin=1\n", 1},
+      {"[Options]\nrejoin=0\n", 0},
+  };
+  for (const Case& c : cases) {
+    write("quib.ini", c.ini);
+    opt = Options{};
+    loadini();
+    EXPECT_EQ(opt.rjoc, c.rjoc) << c.ini;
+    ASSERT_TRUE(saveoptions());
+    opt = Options{};
+    loadini();
+    EXPECT_EQ(opt.rjoc, c.rjoc) << "saved from " << c.ini;
+    EXPECT_EQ(getProfile("Options", "rejoin", "", 10, szINI), c.rjoc ? "1" : "") << c.ini;
+  }
+}
+
 TEST_F(LoadIni, PopupsAndRemoteListsRoundTrip) {
   szPATH = dir.folder();
   loadini();
@@ -404,7 +431,9 @@ TEST_F(LoadIni, AFirstStartWritesACompleteSettingsFile) {
       {"Quib", {"user", "email", "nick", "anick", "host"}},
       {"Local", {"local", "localip", "longip"}},
       {"Ident", {"active", "userid", "system", "port"}},
-      {"Options", {"options", "options2", "options3", "options4", "options5", "options6"}},
+      // A first start keeps channels across connects, which older files do not say.
+      {"Options",
+       {"options", "options2", "options3", "options4", "options5", "options6", "rejoin"}},
       {"Files",
        {"servers", "aliases", "popups", "users", "variables", "commands", "events", "raw", "urls",
         "browser", "finger"}},

@@ -357,5 +357,29 @@ TEST_F(NgircdChannelTest, ReconnectsAfterTheServerWentAway) {
   EXPECT_TRUE(joinstr.empty());
 }
 
+TEST_F(NgircdChannelTest, KeptChannelsSayTheServerWentAwayAndAreJoinedAgain) {
+  IrcClient bob;
+  ASSERT_TRUE(onChannel(bob, "bob"));
+  opt.rjoc = 1;
+  ASSERT_TRUE(logOn());
+  bob.send("PRIVMSG alice :still there?");
+  ASSERT_TRUE(waitShown("bob", {"<bob> still there?", kNormal}));
+  const int port = ircd.port();
+
+  ircd.stop();
+  const Shown gone{"*** Disconnected", kFeedback};
+  ASSERT_TRUE(waitShown("#chan", gone));
+  EXPECT_TRUE(shows("bob", gone));
+  EXPECT_EQ(nicks(chan()), Lines{});
+  EXPECT_EQ(listBox(chan()), Lines{});
+
+  ASSERT_TRUE(ircd.start("", port)) << ircd.error();
+  DoInitConnect(1);
+  ASSERT_TRUE(waitShown("#chan", {"*** Rejoined channel #chan", kInfo}));
+  ASSERT_TRUE(runUntil([&] { return chan()->modeQuery == 0; }));
+  EXPECT_EQ(nicks(chan()), Lines{"@alice"});
+  EXPECT_EQ(listBox(chan()), Lines{"@alice"});
+}
+
 }  // namespace
 }  // namespace quib::test
