@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/framenumbers.h"
@@ -24,10 +25,17 @@ namespace quib {
 
 namespace {
 
+// Failed saves from before the status window opened (lists moved while the
+// settings load), told as soon as it has.
+std::vector<std::string> untold;
+
 // A settings file that could not be written: said in the status window
 // (and so in its log) while it is open.
 void reportFailedSave(const std::string& text) {
-  if (findhwnd(statwin)) Print(statwin, text, kError);
+  if (findhwnd(statwin))
+    Print(statwin, text, kError);
+  else if (!ShuttingDown)
+    untold.push_back(text);
 }
 
 void InitializeAll(std::string_view commandLine) {
@@ -98,6 +106,7 @@ void RunInitialRoutines() {
 
 bool StartUp(std::string_view commandLine) {
   InitializeAll(commandLine);
+  untold.clear();
   setSaveFailureReport(reportFailedSave);
   loadini();
   lifecycle::announce(lifecycle::Moment::SettingsLoaded);
@@ -112,6 +121,8 @@ bool StartUp(std::string_view commandLine) {
   if (!WinsockStartup()) return false;
   ws().setMenuEnabled(cmd::Connect, true);
   Print(statwin, fmt::sprintf("%s      ", kVersion), kInfo);
+  for (const std::string& failure : untold) Print(statwin, failure, kError);
+  untold.clear();
   if (identserver) ws().postMessage(wm::IdentStart, 0, 0);
   if (opt.fident) ws().postMessage(wm::FingerdStart, 0, 0);
   RunInitialRoutines();

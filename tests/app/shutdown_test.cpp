@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +18,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/fixture.h"
+#include "support/fulldisk.h"
 
 namespace quib::test {
 
@@ -50,26 +49,6 @@ class RenameWatch {
  private:
   int fd_;
   int seen_ = 0;
-};
-
-// Files written while it lives stop growing at 256 bytes: a full disk, as
-// far as the writer can tell.
-class FullDisk {
- public:
-  FullDisk() : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = 256;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FullDisk() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  void (*oldHandler_)(int);
-  rlimit old_;
 };
 
 class ShutdownTest : public QuibTest {

@@ -17,9 +17,11 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
+#include "config/savefailure.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/fixture.h"
+#include "support/fulldisk.h"
 
 namespace quib::test {
 
@@ -65,6 +67,30 @@ TEST_F(StartUpTest, BannerInTheStatusWindow) {
   ASSERT_FALSE(status->buffer.empty());
   EXPECT_EQ(status->buffer.front().text, "Quib32 v4.52      ");
   EXPECT_EQ(status->buffer.front().value, kInfo);
+}
+
+TEST_F(StartUpTest, ASaveThatFailsBeforeTheStatusWindowIsToldThere) {
+  // Old-style URLs move to their own file while the settings load, before
+  // any window exists.
+  std::string ini = "[WWW]\n";
+  for (int i = 0; i < 20; ++i)
+    ini += "w" + std::to_string(i) + "= URL:http://www.example.org/page DESC:a page\n";
+  writeFile("quib.ini", ini);
+  testing::internal::CaptureStderr();
+  {
+    FullDisk full;
+    ASSERT_TRUE(start(""));
+  }
+  const std::string told = "Error writing to file [" + path("urls.ini") + "]: settings not saved";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("quib: " + told + "\n"), std::string::npos);
+  const std::vector<std::string> shown = lines(statwin);
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Quib32 v4.52      ");
+  EXPECT_EQ(shown[1], "*** " + told);
+  EXPECT_EQ(readFile("quib.ini"), ini);
+  EXPECT_TRUE(changesLost());
+  resetSaveFailures();
 }
 
 TEST_F(StartUpTest, CaptionCarriesTheApplicationTitle) {

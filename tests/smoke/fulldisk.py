@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The real program with its settings folder on a full disk (a small tmpfs in
-a private mount namespace). The shutdown save fails: the old settings file
-stays whole, nothing temporary is left, standard error says the settings
-were not saved and the exit status is 2. Once there is room again, the next
-run saves and ends with 0.
+a private mount namespace). Moving old lists at start-up and the shutdown
+save fail: the old settings file stays whole, nothing temporary is left,
+the status window's log tells the failure at start, standard error tells
+both, and the exit status is 2. Once there is room again, the next run saves
+and ends with 0.
 usage: fulldisk.py PATH_TO_QUIB
 Exits 77 (skipped) where no private mount can be made."""
 import os, shutil, signal, subprocess, sys, tempfile, time
@@ -73,15 +74,14 @@ def stop(proc):
         fail("quib did not end after SIGTERM")
 
 
-# Enough in the file that its rewrite cannot squeeze into the last blocks.
+# Enough in the file that its rewrite cannot squeeze into the last blocks,
+# and URLs in the old place, which start-up moves to a file of their own.
 before = ("[Logging]\nstatus=on\n[Dirs]\nlogdir=%s/\n[Text]\nquit=bye\n[Quib]\n"
-          "user=Alice Example\nemail=alice@example.org\nnick=alice\n[Notes]\n" % logs
-          + "".join("n%d=%s\n" % (i, "x" * 60) for i in range(400))).encode()
+          "user=Alice Example\nemail=alice@example.org\nnick=alice\n[WWW]\n" % logs
+          + "".join("w%d= URL:http://www.example.org/%d DESC:page %d\n" % (i, i, i) for i in range(20))
+          + "[Notes]\n" + "".join("n%d=%s\n" % (i, "x" * 60) for i in range(400))).encode()
 with open(ini, "wb") as f:
     f.write(before)
-
-proc = start()
-started = set(os.listdir(home))
 filler = os.path.join(home, "filler")
 with open(filler, "wb", buffering=0) as f:
     try:
@@ -89,16 +89,30 @@ with open(filler, "wb", buffering=0) as f:
             f.write(b"\0" * 4096)
     except OSError:
         pass
+
+urls = os.path.join(home, "urls.ini")
+told = "Error writing to file [%s]: settings not saved"
+proc = start()
+# The status window is open by the time the banner is logged: what failed
+# before it is told there, after the banner. The log keeps the window's
+# wrapping.
+log = os.path.join(logs, "status.log")
+end = time.time() + 10
+while ("*** " + told % urls).encode() not in open(log, "rb").read().replace(b"\n", b""):
+    if time.time() > end:
+        proc.kill()
+        fail("the status log did not say %r:\n%s" % (told % urls, open(log, errors="replace").read()))
+    time.sleep(0.05)
 rc = stop(proc)
 said = open(out, errors="replace").read()
-told = "quib: Error writing to file [%s]: settings not saved" % ini
-if told not in said:
-    fail("standard error did not say %r" % told)
+for path in (urls, ini):
+    if "quib: " + told % path not in said:
+        fail("standard error did not say %r" % (told % path))
 if rc != 2:
     fail("a run whose settings were lost ended with %s, not 2" % rc)
 if open(ini, "rb").read() != before:
     fail("the settings file changed on a full disk")
-left = [n for n in os.listdir(home) if n not in started | {"filler"}]
+left = [n for n in os.listdir(home) if n.startswith(".")]
 if left:
     fail("a failed save left %s" % left)
 
@@ -106,7 +120,8 @@ os.remove(filler)
 rc = stop(start())
 if rc != 0:
     fail("with room again the run ended with %s" % rc)
-if open(ini, "rb").read() == before or b"[Windows]" not in open(ini, "rb").read():
+now = open(ini, "rb").read()
+if b"[Windows]" not in now or b"[WWW]" in now or b"URL:http://www.example.org/19" not in open(urls, "rb").read():
     fail("with room again the settings were not saved")
 subprocess.call(["umount", home])
 shutil.rmtree(work, ignore_errors=True)
