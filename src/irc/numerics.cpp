@@ -135,6 +135,27 @@ void supportReply(ServerLine& line, int trailing) {
   }
 }
 
+// 730 to 732: MONITOR's nicks online, offline and watched, as a list of
+// nicks (online ones may come as nick!user@host).
+void monitorReply(ServerLine& line, int numeric, int trailing) {
+  if (!rawCarriesOn(line, numeric)) return;
+  const char* what = numeric == 730 ? "*** Online: " : numeric == 731 ? "*** Offline: " : "*** Monitoring: ";
+  std::string nicks;
+  std::string_view list = line.tk[trailing > 0 ? static_cast<std::size_t>(trailing) : 3];
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    const std::string_view entry = list.substr(0, comma);
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    const std::string_view nick = entry.substr(0, entry.find('!'));
+    if (nick.empty()) continue;
+    if (!nicks.empty()) nicks += ", ";
+    nicks += nick;
+  }
+  if (nicks.empty()) return;
+  line.msg = what + nicks;
+  printinfo(line, -1);
+}
+
 }  // namespace
 
 void number(ServerLine& line, int numeric) {
@@ -158,6 +179,11 @@ void number(ServerLine& line, int numeric) {
       case 5:
         supportReply(line, trailing);
         break;
+      case 730:
+      case 731:
+      case 732:
+        monitorReply(line, numeric, trailing);
+        return;
       case 396:
         // The server shows us under another host from now on.
         if (line.tk.has(3))

@@ -80,6 +80,20 @@ void topicSetter(ServerLine& line) {
   printinfo(line, -1);
 }
 
+// 367, 348, 346: a ban, exception or invitation entry. Servers that name who
+// set it and when get the date shown as for a topic; others stay as sent.
+void listEntry(ServerLine& line, int numeric) {
+  if (!rawCarriesOn(line, numeric)) return;
+  const std::string& when = line.tk[6];
+  if (!line.tk.has(6) || when.empty() || !isDigit(when[0]) || toNumber(when) <= 1000) {
+    printinfo(line, 3);
+    return;
+  }
+  line.msg = fmt::sprintf("%s %s set by %s", line.tk[3], line.tk[4], line.tk[5]);
+  if (auto time = extracttime(when)) line.msg += fmt::sprintf(" on %s", *time);
+  printinfo(line, -1);
+}
+
 void invited(ServerLine& line) {
   if (!rawCarriesOn(line, 341)) return;
   line.msg = fmt::sprintf("%s has been invited to %s", line.tk[3], line.tk[4]);
@@ -228,7 +242,11 @@ bool channelReply(ServerLine& line, int numeric) {
       namesEnd(line);
       return true;
     case 367:
-      if (!collectban(line.tk[4])) showReply(line, 367, 3);
+      if (!collectban(line.tk[4])) listEntry(line, 367);
+      return true;
+    case 346:
+    case 348:
+      listEntry(line, numeric);
       return true;
     case 368:
       if (endbanlist()) return true;

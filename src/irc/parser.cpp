@@ -45,12 +45,22 @@ struct Handler {
   void (*run)(ServerLine& line);
 };
 
+// A change of our silence list: the server names the mask (and, on some
+// servers, the kinds of messages it stops) with or without a prefix.
+void silence(ServerLine& line) {
+  const std::size_t mask = equalsIgnoreCase(line.tk[1], "SILENCE") ? 2 : 1;
+  if (!line.tk.has(mask)) return;
+  line.msg = "*** Silence " + line.tk[mask];
+  if (line.tk.has(mask + 1)) line.msg += " (" + line.tk.join(mask + 1) + ")";
+  printinfo(line, -1);
+}
+
 // Commands of prefixed lines; anything else (but a number) is shown raw.
 constexpr Handler kHandlers[] = {
     {"INVITE", invite},   {"JOIN", join},       {"KICK", kick},     {"KILL", kill},
     {"MODE", mode},       {"NICK", nick},       {"NOTICE", notice}, {"PART", part},
     {"PONG", pong},       {"PRIVMSG", privmsg}, {"QUIT", quit},     {"TOPIC", topic},
-    {"WALLOPS", wallops},
+    {"SILENCE", silence}, {"WALLOPS", wallops},
 };
 
 // The server's last word before it closes the connection.
@@ -72,6 +82,7 @@ constexpr Handler kUnprefixed[] = {
     {"ERROR", error},
     {"NOTICE", servernotice},
     {"PING", ping},
+    {"SILENCE", silence},
 };
 
 template <std::size_t N>

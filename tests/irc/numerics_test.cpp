@@ -280,6 +280,40 @@ TEST_F(NumericsTest, TopicTimeThatIsNoTime) {
   }
 }
 
+// Lines of today's servers: list entries with their setter and date, the
+// watch list's answers and the silence list's changes, each one line of text.
+TEST_F(NumericsTest, ListEntriesMonitorAndSilenceReadAsText) {
+  const std::string monday = kMonday;
+  struct Case {
+    std::string line;
+    std::string shown;  // the last line of the status window
+  };
+  const Case cases[] = {
+      {":irc.test 367 me #c *!*@bad bob!b@h " + monday,
+       "#c *!*@bad set by bob!b@h on Mon Dec  1 09:00:00"},
+      {":irc.test 348 me #c *!*@good bob " + monday, "#c *!*@good set by bob on Mon Dec  1 09:00:00"},
+      {":irc.test 346 me #c *!*@friend bob " + monday,
+       "#c *!*@friend set by bob on Mon Dec  1 09:00:00"},
+      {":irc.test 367 me #c *!*@old", "#c *!*@old"},
+      {":irc.test 367 me #c *!*@odd bob soon", "#c *!*@odd bob soon"},
+      {":irc.test 730 me :carol!c@h.net,dave!d@h.net", "*** Online: carol, dave"},
+      {":irc.test 731 me :carol,dave", "*** Offline: carol, dave"},
+      {":irc.test 732 me :carol,bob", "*** Monitoring: carol, bob"},
+      {"SILENCE +*!*@bad.example :CciNnPpTt", "*** Silence +*!*@bad.example (CciNnPpTt)"},
+      {":me!m@h SILENCE -*!*@bad.example", "*** Silence -*!*@bad.example"},
+  };
+  for (const Case& c : cases) {
+    line(c.line);
+    EXPECT_EQ(last(status), c.shown) << c.line;
+  }
+  // Nothing to list shows nothing.
+  const std::size_t before = lines(status).size();
+  for (const char* empty : {":irc.test 730 me :", ":irc.test 731 me :,,", "SILENCE"}) {
+    line(empty);
+    EXPECT_EQ(lines(status).size(), before) << empty;
+  }
+}
+
 TEST_F(NumericsTest, NamesBuildOneNickListPerReply) {
   WindowRecord* c = channel("#c", {"me", "stale"});
   line(":irc.test 353 me = #c :@me +bob ann");
