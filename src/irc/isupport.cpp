@@ -47,6 +47,12 @@ ServerSupport& serverSupport() {
   return support;
 }
 
+std::size_t statusPrefixLength(std::string_view target) {
+  std::size_t n = 0;
+  while (n < target.size() && contains(support.statusMsg, target[n])) ++n;
+  return n && channelType(target.substr(n)) ? n : 0;
+}
+
 void resetServerSupport() {
   support = ServerSupport{};
   resetChannelTypes();

@@ -30,6 +30,9 @@ struct ServerSupport {
 };
 
 ServerSupport& serverSupport();
+// How many of the target's first characters say it goes to a channel's ops
+// or voiced nicks ("@#chan" under STATUSMSG=@+); 0 when it is no such target.
+std::size_t statusPrefixLength(std::string_view target);
 // Reads one 005 line's tokens (those between our nick and the text).
 void readServerSupport(const std::vector<std::string_view>& tokens);
 // A new connection starts from a server that said nothing.

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "irc/addresslist.h"
 #include "irc/hooks.h"
+#include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "irc/recentnicks.h"
@@ -139,7 +140,10 @@ void channelText(ServerLine& line, WindowRecord* w) {
   line.mw = 0;
   line.tab = 3;
   line.DoHL = true;
-  line.msg = fmt::sprintf("<%s>", line.sender());
+  // Text for the channel's ops (or voiced nicks) says so.
+  line.msg = statusPrefixLength(line.target())
+                 ? fmt::sprintf("<%s:%s>", line.sender(), line.target())
+                 : fmt::sprintf("<%s>", line.sender());
   stamp(line);
   printinfo(line, 3);
   raiseEvent(line, "ON TEXT");
@@ -313,10 +317,11 @@ void privmsg(ServerLine& line) {
   if (!line.tk.has(2)) return;
   checknotify(1, line.sender());
   const std::string& target = line.target();
-  const bool toChannel = chanprefix(target) != 0;
+  const std::string_view channel = std::string_view(target).substr(statusPrefixLength(target));
+  const bool toChannel = chanprefix(channel) != 0;
   WindowRecord* w = nullptr;
   if (toChannel) {
-    w = channelWindow(target);
+    w = channelWindow(channel);
     if (!w) return;
     recordAddress(line, w);
     if (ignored(line, "channel")) return;
@@ -372,8 +377,9 @@ void notice(ServerLine& line) {
   }
   checknotify(1, line.sender());
   const std::string& target = line.target();
-  if (chanprefix(target)) {
-    WindowRecord* w = channelWindow(target);
+  const std::string_view channel = std::string_view(target).substr(statusPrefixLength(target));
+  if (chanprefix(channel)) {
+    WindowRecord* w = channelWindow(channel);
     if (w)
       recordAddress(line, w);
     else if (target.find('.') != std::string::npos)

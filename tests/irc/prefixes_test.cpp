@@ -127,6 +127,22 @@ TEST_F(PrefixesTest, ChannelsAreNamedByTheServersChannelTypes) {
   EXPECT_EQ(sent(), (Lines{"MODE !sAFE1", "PART &local"}));
 }
 
+TEST_F(PrefixesTest, TextForTheOpsOfAChannelShowsInTheChannel) {
+  line(kInspircd005);
+  WindowRecord* rec = joined("@me bob");
+  ASSERT_NE(rec, nullptr);
+  line(":bob!b@h PRIVMSG @#quib :ops only");
+  EXPECT_EQ(last(rec->handle), "<bob:@#quib> ops only");
+  line(":bob!b@h NOTICE %#quib :halfops and up");
+  EXPECT_EQ(last(rec->handle), "-bob:%#quib- halfops and up");
+  line(":bob!b@h PRIVMSG #quib :everyone");
+  EXPECT_EQ(last(rec->handle), "<bob> everyone");
+  // A prefix the server did not name makes no channel of it.
+  EXPECT_EQ(statusPrefixLength("!#quib"), 0u);
+  EXPECT_EQ(statusPrefixLength("@"), 0u);
+  EXPECT_EQ(statusPrefixLength("@+#quib"), 2u);
+}
+
 TEST_F(PrefixesTest, WithoutA005TheListKnowsOpsAndVoices) {
   WindowRecord* rec = joined("@op +voice %odd plain");
   ASSERT_NE(rec, nullptr);
