@@ -3,6 +3,7 @@
 #include "app/lifecycle.h"
 #include "dcc/wiring.h"
 #include "irc/wiring.h"
+#include "lists/wiring.h"
 #include "remote/wiring.h"
 #include "script/wiring.h"
 
@@ -16,6 +17,7 @@ void wireSubsystems() {
   wireScript();
   wireRemote();
   wireDcc();
+  wireLists();
 }
 
 }  // namespace quib

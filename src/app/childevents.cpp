@@ -95,7 +95,8 @@ void ListDoubleClick(Hwnd window, const std::string& entry) {
       if (!channel.empty()) runCommandLine(window, "/join $1", channel);
       break;
     }
-    default: break;  // the links and URL lists act with their own windows
+    case WindowKind::UrlList: urlDoubleClick(window, entry); break;
+    default: break;  // the links list acts with its own window
   }
 }
 

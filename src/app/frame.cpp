@@ -39,7 +39,7 @@ constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
     {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
     {cmd::DccSend, true},       {cmd::DccChat, true},       {cmd::DccOptions, true},
-    {cmd::UrlWindow, false},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
+    {cmd::UrlWindow, true},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
     {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},
     {cmd::HelpContents, false}, {cmd::About, true},
 };
@@ -138,6 +138,7 @@ void CommandHandler(int command) {
     case cmd::Cascade: ws().cascadeWindows(); break;
     case cmd::ArrangeIcons: ws().arrangeIcons(); break;
     case cmd::About: ws().showAbout(); break;
+    case cmd::UrlWindow: urlWindowCommand(); break;
     case cmd::DccSend:
     case cmd::DccChat:
     case cmd::DccOptions: dccMenu(command); break;

@@ -45,9 +45,18 @@ inline void (*dccMenu)(int command) = [](int) { ws().beep(); };
 inline void (*paintTransfer)(WindowRecord* rec, Canvas& canvas, const Rect& area) =
     [](WindowRecord*, Canvas&, const Rect&) {};
 
-// Owners: the channels list, URL catcher, finger and DDE server.
+// The URL catcher: printed lines offered to it while catching is on; its
+// list saved (dropping the "?"-marked entries); Alt+U; a double-clicked row
+// of its window. Owner: the URL catcher, which fills these in at start-up
+// (lists/wiring.cpp).
+inline void (*catchUrls)(std::string_view text) = [](std::string_view) {};
+inline void (*saveUrlList)(bool dropMarked) = [](bool) {};
+inline void (*urlWindowCommand)() = [] { ws().beep(); };
+inline void (*urlDoubleClick)(Hwnd window, const std::string& row) = [](Hwnd,
+                                                                        const std::string&) {};
+
+// Owners: the channels list, finger and DDE server.
 inline bool channelListingRunning() { return false; }
-inline void saveUrlList() {}
 inline void stopFingerQuery() {}
 inline void saveDde() {}
 

@@ -25,10 +25,6 @@ constexpr int kMinBuffer = 200;
 constexpr std::size_t kMaxHighlightWords = 247;
 constexpr std::size_t kSeparatorMax = 30;
 
-// Lines are offered here while URL catching is on. The URL catcher takes this
-// over; until it exists the lines pass by.
-void catchUrls(std::string_view) {}
-
 bool following(const WindowRecord* rec) {
   return rec->scrollPos == rec->scrollMax;
 }

@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "app/windowplace.h"
 #include "config/lists.h"
+#include "config/options.h"
 #include "config/profile.h"
 #include "config/saveini.h"
 #include "config/serverentry.h"
@@ -66,7 +67,7 @@ void cleanup() {
   // Clicks and waves too, so that a first start leaves a complete file.
   saveclicks();
   savewaves();
-  saveUrlList();
+  saveUrlList(opt.daqu != 0);
   saveDde();
   lifecycle::announce(lifecycle::Moment::Shutdown);
   saveprofilelists();

@@ -68,7 +68,7 @@ bool closewindow(Hwnd handle) {
       break;
     case WindowKind::UrlList:
       savepos(handle, geometryKey(rec));
-      saveUrlList();
+      saveUrlList(false);
       urlwin = 0;
       break;
     case WindowKind::Channel: {

@@ -91,10 +91,4 @@ inline bool endbanlist() {
   return false;
 }
 
-// URL catcher: looks for addresses in text (a channel's address, 328).
-// Owner: the URL catcher.
-inline bool ExtractURL(std::string& /*text*/, bool /*first*/) {
-  return false;
-}
-
 }  // namespace quib

@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include "app/entrypoints.h"
+#include "app/hooks.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "irc/addresslist.h"
@@ -49,10 +50,7 @@ void channelModes(ServerLine& line) {
 }
 
 void channelAddress(ServerLine& line) {
-  if (opt.eurl && line.tk.has(4)) {
-    std::string text = line.tk[4];
-    ExtractURL(text, false);
-  }
+  if (opt.eurl && line.tk.has(4)) catchUrls(line.tk[4]);
   rawCarriesOn(line, 328);
 }
 

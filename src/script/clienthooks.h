@@ -43,10 +43,6 @@ inline void showFingerDialog() {}
 inline void showHelpKeyword(std::string_view /*keyword*/) {}
 inline void showHelpTopic(int /*topic*/) {}
 
-// URL catcher: opens the URL window filled from the list. Owner: the URL
-// catcher.
-inline void ShowURLwindow() {}
-
 // Popup menus: builds the menus again from the popup lists. Owner: popups.
 inline void rebuildPopups() {}
 

@@ -12,6 +12,8 @@
 #include "config/settings.h"
 #include "irc/hooks.h"
 #include "irc/nicklist.h"
+#include "lists/urls.h"
+#include "lists/urlwindow.h"
 #include "net/connection.h"
 #include "remote/addressrequests.h"
 #include "remote/masks.h"
@@ -249,17 +251,9 @@ int dourlcommand(CommandCall& call) {
     bringtofront(urlwin);
     return 1;
   }
-  if (word == "-d") {
-    bool dropped = false;
-    for (auto it = szurl.begin(); it != szurl.end();)
-      if (it->text.starts_with('?')) {
-        it = szurl.rline(it);
-        dropped = true;
-      } else {
-        ++it;
-      }
-    if (dropped) rewriteSection("Urls", "n", szurl, szURLFile);
-  }
+  if (word == "-d" &&
+      std::any_of(szurl.begin(), szurl.end(), [](const LineNode& n) { return n.text.starts_with('?'); }))
+    saveurls(true);
   ShowURLwindow();
   return 1;
 }

@@ -1,0 +1,53 @@
+#include "lists/openurl.h"
+
+#include <array>
+
+#include "app/framenumbers.h"
+#include "app/print.h"
+#include "app/window.h"
+#include "app/windowservices.h"
+#include "config/options.h"
+#include "config/settings.h"
+#include "script/startprogram.h"
+#include "util/text.h"
+
+namespace quib {
+
+namespace {
+
+// The options dialog's URL Catcher page.
+constexpr int kUrlOptionsPage = 7;
+
+}  // namespace
+
+std::optional<std::string> browsable(std::string_view address) {
+  constexpr std::array<std::string_view, 4> kSchemes = {"http://", "https://", "ftp://",
+                                                        "gopher://"};
+  for (std::string_view scheme : kSchemes)
+    if (startsWithIgnoreCase(address, scheme) && address.size() > scheme.size())
+      return std::string(address);
+  if (startsWithIgnoreCase(address, "www.") && address.size() > 4)
+    return "http://" + std::string(address);
+  if (startsWithIgnoreCase(address, "ftp.") && address.size() > 4)
+    return "ftp://" + std::string(address);
+  return std::nullopt;
+}
+
+bool OpenURL(std::string_view address) {
+  const auto url = browsable(address);
+  if (!url) {
+    ws().beep();
+    Pp(statwin, "*** Only http, https, ftp and gopher addresses open in the browser", kError);
+    return false;
+  }
+  // "unknown" is what a failed start leaves: the desktop's handler is tried again.
+  const bool named = !szBrowser.empty() && !equalsIgnoreCase(szBrowser, "unknown");
+  if (startprogram({named ? szBrowser : std::string("xdg-open"), *url})) return true;
+  szBrowser = "unknown";
+  ws().beep();
+  opt.optiontab = kUrlOptionsPage;
+  ws().postCommand(cmd::Options);
+  return false;
+}
+
+}  // namespace quib
