@@ -6,9 +6,9 @@
 #include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "app/print.h"
+#include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/settings.h"
-#include "irc/recentnicks.h"
 #include "util/text.h"
 
 namespace quib {

@@ -16,6 +16,12 @@ void ChildMessage(Hwnd window, int message, std::intptr_t a, std::intptr_t b);
 // sockets): the handler gets every ChildMessage of that number.
 using ChildHandler = void (*)(Hwnd window, int message, std::intptr_t a, std::intptr_t b);
 void handleChildMessage(int message, ChildHandler handler);
+// Subsystems above the frame take their own menu commands and frame
+// messages the same way.
+using CommandRunner = void (*)();
+void handleCommand(int command, CommandRunner runner);
+using FrameHandler = void (*)(int message, std::intptr_t a, std::intptr_t b);
+void handleFrameMessage(int message, FrameHandler handler);
 void FrameTimer(int id);
 // The frame was asked to close; answers whether it closed (the shutdown ran).
 // With ask false (the session or a signal ends the program) nothing is asked.

@@ -15,9 +15,6 @@
 #include "net/identd.h"
 #include "net/setup.h"
 #include "net/socks.h"
-#include "remote/definitions.h"
-#include "remote/uwho.h"
-#include "script/aliases.h"
 
 namespace quib {
 
@@ -76,10 +73,9 @@ void fontForActive(int, std::intptr_t, std::intptr_t) {
 // Frame messages by number. DCC (1042, 1056), finger
 // (1058 to 1060, 1069 to 1072), the channel dialog (1029) and DNS lookups
 // (1035) join this table with their owners; until then those messages are
-// dropped.
+// dropped. Owners above the frame register theirs with handleFrameMessage.
 constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMessages[] = {
     {wm::FontDialog, fontForActive},
-    {wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); }},
     {wm::BeginResolve, ConnectionMessage},
     {wm::LocalHostResolved, ConnectionMessage},
     {wm::ServerResolved, ConnectionMessage},
@@ -92,6 +88,11 @@ constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMess
     {wm::SocksResolved, SocksMessage},
     {wm::SocksReplied, SocksMessage},
 };
+
+// What the subsystems above the frame registered.
+std::map<int, CommandRunner> commandRunners;
+std::map<int, FrameHandler> frameHandlers;
+std::map<int, ChildHandler> childHandlers;
 
 }  // namespace
 
@@ -126,8 +127,6 @@ void CommandHandler(int command) {
     case cmd::Connect: ConnectCommand(); break;
     case cmd::Setup: showSetupDialog(); break;
     case cmd::Exit: FrameClose(true); break;
-    case cmd::Aliases: showAliasEditor(); break;
-    case cmd::Remote: showRemoteEditor(); break;
     case cmd::Font:
       if (findhwnd(active))
         showfonts(active);
@@ -165,18 +164,22 @@ void CommandHandler(int command) {
       else
         ws().beep();
       break;
-    default: break;
+    default:
+      if (const auto it = commandRunners.find(command); it != commandRunners.end()) it->second();
+      break;
   }
 }
+
+void handleCommand(int command, CommandRunner runner) { commandRunners[command] = runner; }
 
 void FrameMessage(int message, std::intptr_t a, std::intptr_t b) {
   for (const auto& [number, run] : kFrameMessages)
     if (number == message) run(message, a, b);
+  if (const auto it = frameHandlers.find(message); it != frameHandlers.end())
+    it->second(message, a, b);
 }
 
-namespace {
-std::map<int, ChildHandler> childHandlers;
-}
+void handleFrameMessage(int message, FrameHandler handler) { frameHandlers[message] = handler; }
 
 void handleChildMessage(int message, ChildHandler handler) { childHandlers[message] = handler; }
 

@@ -1,34 +1,35 @@
 #pragma once
-// What the windows, start-up, timers and shutdown ask of subsystems that are
-// not built yet. Each hook does nothing, or answers "nothing there", until its
-// owner arrives; the owner then replaces it with the real function and
+// What the windows, start-up, timers and shutdown ask of the subsystems above
+// them. A function pointer is filled in by its owner at start-up; until then
+// it does nothing. An inline function is a stub of a subsystem not built yet:
+// it does nothing, or answers "nothing there", until its owner arrives and
 // removes it from here.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "app/window.h"
 #include "app/windowservices.h"
-#include "script/evaluate.h"
-#include "script/inputline.h"
 
 namespace quib {
 
-// Configured commands (double clicks) run as scripts with the clicked
-// name as their parameters; the input line and its history.
-inline void runCommandLine(Hwnd window, const std::string& command, const std::string& params) {
-  parseinput(window, command,
-             params.empty() ? std::nullopt : std::optional<std::string_view>(params),
-             Mode::Script);
-}
-// line is what the input line holds; ProcessEditbox reads it from there.
-inline void processInput(Hwnd window, const std::string& /*line*/) { ProcessEditbox(window, true); }
-inline void inputHistory(Hwnd window, bool older) {
-  older ? showprevbuf(findhwnd(window)) : shownextbuf(findhwnd(window));
-}
-inline void nextMessageNick(Hwnd window) { showtabnick(window); }  // Tab: "/msg nick "
-inline void pasteIntoInput() { PasteEditbox(); }
+// Configured commands (double clicks) run as scripts with the clicked name
+// as their parameters; a line entered in the input line; its history; Tab's
+// "/msg nick "; a paste. Owner: the interpreter, which fills these in at
+// start-up (script/wiring.cpp).
+inline void (*runCommandLine)(Hwnd window, const std::string& command,
+                              const std::string& params) = [](Hwnd, const std::string&,
+                                                              const std::string&) {};
+inline void (*processInput)(Hwnd window, const std::string& line) = [](Hwnd,
+                                                                       const std::string&) {};
+inline void (*inputHistory)(Hwnd window, bool older) = [](Hwnd, bool) {};
+inline void (*nextMessageNick)(Hwnd window) = [](Hwnd) {};
+inline void (*pasteIntoInput)() = [] {};
+
+// A channel window closes: the server-line side leaves the channel, and
+// forgets what it keeps beside the window's record. Owner: the server-line
+// side, which fills these in at start-up (irc/wiring.cpp).
+inline void (*partChannel)(WindowRecord* rec) = [](WindowRecord*) {};
+inline void (*channelClosed)(const WindowRecord* rec) = [](const WindowRecord*) {};
 
 // DCC sessions of a window: each ends the session and answers whether there
 // was one. Owner: DCC chat, file server, get and send, which fill these in

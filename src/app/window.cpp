@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "app/hooks.h"
 #include "app/log.h"
 #include "app/print.h"
 #include "app/windowplace.h"
 #include "app/wrap.h"
 #include "config/options.h"
-#include "irc/membership.h"
 #include "util/channelname.h"
 #include "util/text.h"
 
@@ -45,7 +45,7 @@ void chfree(WindowRecord* rec) {
     forgetFontWidths(rec->font);
     ws().releaseFont(rec->font);
   }
-  if (rec->kind == WindowKind::Channel) forgetChannel(rec);
+  if (rec->kind == WindowKind::Channel) channelClosed(rec);
   szch.erase(it);
 }
 
@@ -159,7 +159,7 @@ void resetWindows() {
   while (!szch.empty()) {
     WindowRecord* rec = szch.back().get();
     if (rec->logFile >= 0) closelog(rec->logFile);
-    if (rec->kind == WindowKind::Channel) forgetChannel(rec);
+    if (rec->kind == WindowKind::Channel) channelClosed(rec);
     szch.pop_back();
   }
   statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;

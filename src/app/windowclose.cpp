@@ -1,28 +1,13 @@
 // Closing a window: what each kind saves and ends before its record goes.
-#include <fmt/printf.h>
-
 #include "app/frame.h"
 #include "app/hooks.h"
 #include "app/window.h"
 #include "app/windowplace.h"
 #include "config/settings.h"
-#include "irc/membership.h"
-#include "irc/parser.h"
-#include "net/connection.h"
-#include "util/text.h"
 
 namespace quib {
 
 namespace {
-
-// Leaves the channel: the local PART handling runs as if the server had
-// answered, so the channel's state goes at once.
-void partChannel(WindowRecord* rec) {
-  if (Sock < 0 || rec->parted) return;
-  rec->parted = 1;
-  parseline(fmt::sprintf(":%s!%s PART %s", szNickName[wnick], myuserhost, rec->name));
-  Sendline(fmt::sprintf("PART %s\n", rec->name), 0);
-}
 
 void closeQuery(Hwnd handle, const WindowRecord* rec) {
   if (isMessageWindow(rec)) {

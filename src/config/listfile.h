@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

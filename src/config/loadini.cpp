@@ -14,7 +14,6 @@
 #include "config/secrets.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
-#include "net/connection.h"
 #include "util/text.h"
 
 namespace quib {

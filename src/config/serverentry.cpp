@@ -17,6 +17,7 @@ namespace quib {
 
 std::string szDesc, szHostName, szPassword, szGroup;
 int Port = kDefaultPort;
+std::string szCHN;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 
@@ -18,6 +18,8 @@ inline constexpr int kDefaultPort = 6667;
 // The current server, which the connection uses.
 extern std::string szDesc, szHostName, szPassword, szGroup;
 extern int Port;
+// The server used for this connection: host[:port] or a group.
+extern std::string szCHN;
 
 // Makes the entry the current server; with several ports one is picked at
 // random, avoiding the port used before when it can.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

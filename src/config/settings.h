@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

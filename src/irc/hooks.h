@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
 #include "irc/messages.h"
 #include "irc/serverline.h"
 #include "remote/addressrequests.h"  // checkwhois
 #include "remote/uwho.h"             // uwhoReply, uwhoReplyBox
+#include "util/linelist.h"
 
 namespace quib {
 

@@ -7,6 +7,7 @@
 
 #include "app/beeps.h"
 #include "app/print.h"
+#include "app/recentnicks.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
@@ -14,7 +15,6 @@
 #include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
-#include "irc/recentnicks.h"
 #include "net/connection.h"
 #include "net/flood.h"
 #include "net/sendline.h"

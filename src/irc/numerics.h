@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
 #include "irc/serverline.h"
+#include "util/linelist.h"
 
 namespace quib {
 

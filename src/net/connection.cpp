@@ -31,7 +31,6 @@ int nSocket = NoSocket;
 LookupHandle TaskHandle = 0;
 LookupHandle HTaskHandle = 0;
 std::optional<std::uint32_t> ippa;
-std::string szCHN;
 int connectretries = 0;
 int connecttimeout = 0;
 std::string serversion;

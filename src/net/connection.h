@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/serverentry.h"  // the server of this connection: szCHN
 #include "config/settings.h"  // the local host and address: sip, szsip, szLocalHost
 #include "net/linebuffer.h"
 #include "net/lookup.h"
@@ -27,7 +28,6 @@ extern int nSocket;               // the SOCKS connection, -1 when none
 extern LookupHandle TaskHandle;   // pending server lookup, 0 when none
 extern LookupHandle HTaskHandle;  // pending local host lookup, 0 when none
 extern std::optional<std::uint32_t> ippa;  // the server given as a dotted number
-extern std::string szCHN;       // the server used for this connection (host[:port] or a group)
 extern int connectretries;      // retries left in this connect
 extern int connecttimeout;      // seconds left for the current attempt
 extern std::string serversion;  // the server's version, from its replies

@@ -1,13 +1,13 @@
 #include "net/linebuffer.h"
 
-#include "irc/parser.h"
 #include "net/connection.h"
 #include "net/socket.h"
 
 namespace quib {
 
 std::string LineBuf;
-std::function<void(std::string_view line)> lineSink = parseline;
+void (*receiveLine)(std::string_view line) = [](std::string_view) {};
+std::function<void(std::string_view line)> lineSink;
 
 namespace {
 
@@ -16,7 +16,7 @@ void handOver() {
   // copy so the buffer is free for the next line.
   const std::string line = std::move(LineBuf);
   LineBuf.clear();
-  lineSink(line);
+  lineSink ? lineSink(line) : receiveLine(line);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void pushchars(const char* bytes, std::size_t count) {
 
 void resetLineBuffer() {
   LineBuf.clear();
-  lineSink = parseline;
+  lineSink = nullptr;
 }
 
 }  // namespace quib

@@ -14,7 +14,10 @@ inline constexpr std::size_t kServerLineMax = 700;
 // The line being assembled (LineLen is its size).
 extern std::string LineBuf;
 
-// Where finished lines go: the server-line parser, unless a test listens.
+// The server-line parser, which puts itself here at start-up
+// (irc/wiring.cpp); until then lines are dropped.
+extern void (*receiveLine)(std::string_view line);
+// A test that listens puts its own sink in front of the parser.
 extern std::function<void(std::string_view line)> lineSink;
 
 // Feeds received bytes into line assembly: carriage returns are dropped, a
@@ -22,7 +25,7 @@ extern std::function<void(std::string_view line)> lineSink;
 // handed over as it is. Empty lines are handed over too.
 void pushchars(const char* bytes, std::size_t count);
 
-// An empty buffer, and lines going to the parser again (tests).
+// An empty buffer, and lines going to the parser again, not to a test's sink.
 void resetLineBuffer();
 
 }  // namespace quib

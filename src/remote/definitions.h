@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/linelist.h"
 #include "config/lists.h"
 #include "script/commands.h"
+#include "util/linelist.h"
 
 namespace quib {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
 #include "app/windowservices.h"
 #include "script/commands.h"
+#include "util/linelist.h"
 
 namespace quib {
 

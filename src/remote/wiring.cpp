@@ -1,13 +1,20 @@
 // The remote side's place in the program.
 #include "remote/wiring.h"
 
+#include <cstdint>
+
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "remote/addressrequests.h"
+#include "remote/definitions.h"
 #include "remote/uwho.h"
 
 namespace quib {
 
 void wireRemote() {
+  handleCommand(cmd::Remote, showRemoteEditor);
+  handleFrameMessage(wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); });
   using lifecycle::Moment;
   lifecycle::subscribe(Moment::Connect, freewi);
   // A lookup still running keeps its collected answers for its box.

@@ -1,6 +1,7 @@
 #pragma once
-// Puts the remote side into the program: the address requests a connect
-// and a disconnect leave behind. Called by wireSubsystems.
+// Puts the remote side into the program: its editor, the answers to address
+// requests, and what a connect and a disconnect leave of them. Called by
+// wireSubsystems.
 
 namespace quib {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
 #include "script/commands.h"
+#include "util/linelist.h"
 
 namespace quib {
 

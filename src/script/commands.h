@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/linelist.h"
 #include "app/windowservices.h"
+#include "util/linelist.h"
 
 namespace quib {
 

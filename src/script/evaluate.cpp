@@ -9,9 +9,9 @@
 #include <new>
 
 #include "app/print.h"
+#include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/settings.h"
-#include "irc/recentnicks.h"
 #include "script/aliases.h"
 #include "script/conditions.h"
 #include "script/invocation.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/linelist.h"
 #include "app/windowservices.h"
+#include "util/linelist.h"
 
 namespace quib {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/recentnicks.h"
 #include "config/options.h"
-#include "irc/recentnicks.h"
 #include "script/evaluate.h"
 #include "util/text.h"
 
@@ -113,9 +113,8 @@ int sendText(Hwnd window, std::string_view text) {
 
 }  // namespace
 
-int ProcessEditbox(Hwnd window, bool keyed) {
+int ProcessEditbox(Hwnd window, const std::string& text, bool keyed) {
   const Handling busy;
-  const std::string text = ws().inputText(window);
   if (text.empty()) {
     setInput(window, "");
     if (keyed) ws().beep();
@@ -147,7 +146,7 @@ void EditboxChanged(Hwnd window, bool caretLineEmpty) {
   if (!hasInputLine(rec)) return;
   const std::string text = ws().inputText(window);
   if (holdsSeveralLines(text)) {
-    if (!multiLine(rec) || caretLineEmpty) ProcessEditbox(window, false);
+    if (!multiLine(rec) || caretLineEmpty) ProcessEditbox(window, text, false);
   } else if (text.size() > kInputWarn) {
     ws().beep();
   }
@@ -225,7 +224,7 @@ void PasteEditbox() {
   if (!hasInputLine(rec)) return;
   const std::string text = cutTo(ws().inputText(window) + ws().clipboard(), kInputMax);
   setInput(window, text);
-  if (holdsSeveralLines(text) && !multiLine(rec)) ProcessEditbox(window, false);
+  if (holdsSeveralLines(text) && !multiLine(rec)) ProcessEditbox(window, text, false);
 }
 
 void resetInput() {

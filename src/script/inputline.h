@@ -25,11 +25,11 @@ inline constexpr std::size_t kHistoryMax = 30;
 // The first line of the text last sent from any input line ("/!" recalls it).
 extern std::string lastline;
 
-// Sends the text of the window's input line, line by line, to the evaluator:
-// mode Literal while Control is held, else Typed. keyed: Enter was pressed,
-// so an empty line beeps. Answers 1 when something was done with the text.
+// Sends text, what the window's input line held, line by line to the
+// evaluator, and empties the input line: mode Literal while Control is held,
+// else Typed. keyed: Enter was pressed, so an empty line beeps. Answers 1 when something was done with the text.
 // The platform leaves Enter inside a multi-line input line to the field.
-int ProcessEditbox(Hwnd window, bool keyed);
+int ProcessEditbox(Hwnd window, const std::string& text, bool keyed);
 
 // The input line changed by the user's hand (typing, a paste). When it now
 // holds several lines they are sent at once; in a multi-line input line

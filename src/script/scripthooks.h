@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/linelist.h"
 #include "app/windowservices.h"
 #include "config/options.h"
 #include "dcc/chat.h"  // chatPartner
 #include "remote/masks.h"  // findmatch
 #include "remote/users.h"  // finduserlevels
 #include "script/notifylist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

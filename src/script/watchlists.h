@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 namespace quib {
 

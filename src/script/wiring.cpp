@@ -1,8 +1,18 @@
 // The interpreter's place in the program.
 #include "script/wiring.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
+#include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "net/connection.h"
+#include "script/aliases.h"
+#include "script/evaluate.h"
+#include "script/inputline.h"
 #include "script/commands.h"
 #include "script/notifylist.h"
 #include "script/playqueue.h"
@@ -12,6 +22,19 @@
 namespace quib {
 
 void wireScript() {
+  runCommandLine = [](Hwnd window, const std::string& command, const std::string& params) {
+    parseinput(window, command,
+               params.empty() ? std::nullopt : std::optional<std::string_view>(params),
+               Mode::Script);
+  };
+  processInput = [](Hwnd window, const std::string& line) { ProcessEditbox(window, line, true); };
+  inputHistory = [](Hwnd window, bool older) {
+    older ? showprevbuf(findhwnd(window)) : shownextbuf(findhwnd(window));
+  };
+  nextMessageNick = showtabnick;
+  pasteIntoInput = PasteEditbox;
+  handleCommand(cmd::Aliases, showAliasEditor);
+
   using lifecycle::Moment;
   lifecycle::subscribe(Moment::SettingsLoaded, loadnotify);
   lifecycle::subscribe(Moment::Connect, [] {

@@ -12,13 +12,13 @@
 
 #include "app/frame.h"
 #include "app/print.h"
+#include "app/recentnicks.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "irc/parser.h"
-#include "irc/recentnicks.h"
 #include "net/connection.h"
 #include "support/fixture.h"
 

@@ -8,10 +8,10 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "app/recentnicks.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/linefixture.h"
-#include "irc/recentnicks.h"
 #include "script/inputline.h"
 
 namespace quib::test {
@@ -79,7 +79,7 @@ TEST_F(InputTest, TypedLinesGoToTheEvaluatorAsTypedOrLiteralWithControl) {
 TEST_F(InputTest, AnEmptyLineBeepsOnlyWhenEnterWasPressed) {
   type(chan, "");
   EXPECT_EQ(win.beeps, 1);
-  EXPECT_EQ(ProcessEditbox(chan, false), 0);
+  EXPECT_EQ(ProcessEditbox(chan, "", false), 0);
   EXPECT_EQ(win.beeps, 1);
   EXPECT_EQ(sent(), Lines{});
 }

@@ -14,20 +14,20 @@
 
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
-#include "app/linelist.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "script/evaluate.h"
+#include "subsystems.h"
 #include "support/ircserver.h"
 #include "support/tempdir.h"
-#include "subsystems.h"
 #include "ui/aliaseditor.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
+#include "util/linelist.h"
 
 namespace quib::test {
 

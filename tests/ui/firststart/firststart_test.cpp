@@ -20,6 +20,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/ircserver.h"
+#include "subsystems.h"
 #include "support/tempdir.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
@@ -118,6 +119,7 @@ void FirstStartTest::setupDialogTypedIntoConnectsAndJoins() {
   });
   driver.start(50);
 
+  wireSubsystems();
   QVERIFY(StartUp(""));
   QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 20000);
   QCOMPARE(firstFocus, QStringLiteral("user"));

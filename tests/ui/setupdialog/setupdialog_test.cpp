@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/linelist.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/tempdir.h"
 #include "ui/qtwindowservices.h"
 #include "ui/serverdialog.h"
+#include "util/linelist.h"
 
 namespace quib::test {
 

@@ -1,4 +1,4 @@
-#include "app/linelist.h"
+#include "util/linelist.h"
 
 #include "util/text.h"
 

@@ -1,4 +1,4 @@
-#include "irc/recentnicks.h"
+#include "app/recentnicks.h"
 
 namespace quib {
 
