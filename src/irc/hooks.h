@@ -1,24 +1,47 @@
 #pragma once
-// What the server-message handlers ask of subsystems that are not built yet.
-// Each hook does nothing, or answers "nothing there", until its owner
-// arrives; the owner then replaces it with the real function and removes it
-// from here.
+// What the server-message handlers ask of the subsystems above them. The
+// function pointers of remotehooks are filled in at start-up by the remote
+// side (remote/wiring.cpp). An inline function is a stub of a subsystem not
+// built yet: it does nothing, or answers "nothing there", until its owner
+// arrives and removes it from here.
 
 #include <string>
 #include <string_view>
 
 #include "irc/messages.h"
 #include "irc/serverline.h"
-#include "remote/addressrequests.h"  // checkwhois
-#include "remote/uwho.h"             // uwhoReply, uwhoReplyBox
 #include "util/linelist.h"
 
 namespace quib {
 
-// Remote event definitions: runs the definitions for an event (kind 0 raw,
-// 1 event, 2 CTCP). Answers 1 to carry on with the normal handling, 0 when a
-// definition halted it. Defined in remote/dispatch.cpp.
-int performevent(ServerLine& line, std::string_view name, int kind);
+// Until the remote side is put in, no definition halts a line and no
+// request takes a reply.
+namespace remotehooks {
+
+// Runs the event definitions for an event (kind 0 raw, 1 event, 2 CTCP).
+// Answers 1 to carry on with the normal handling, 0 when a definition halted
+// it (remote/dispatch.h).
+inline int (*performevent)(ServerLine& line, std::string_view name, int kind) =
+    [](ServerLine&, std::string_view, int) { return 1; };
+// A CTCP request in the line's text from its sender; w is the channel or
+// query window it belongs to, or null (remote/ctcp.h).
+inline void (*doctcp)(ServerLine& line, WindowRecord* w) = [](ServerLine&, WindowRecord*) {};
+// The WHOIS replies an address request takes, by stage: 1 the user line
+// (311), 2 any other line, 3 the end (318), 4 no such nick (401). Answers
+// true when the line is not to be shown (remote/addressrequests.h).
+inline bool (*checkwhois)(const ServerLine& line, int stage) = [](const ServerLine&, int) {
+  return false;
+};
+// A WHOIS reply that a running user lookup collects, and a CTCP reply for
+// the lookup's reply box; each answers true when it took the line
+// (remote/uwho.h).
+inline bool (*uwhoReply)(const ServerLine& line, int numeric) = [](const ServerLine&, int) {
+  return false;
+};
+inline bool (*uwhoReplyBox)(std::string_view nick, std::string_view text) =
+    [](std::string_view, std::string_view) { return false; };
+
+}  // namespace remotehooks
 
 // Notify list: a watched nick was seen on IRC (online 1) or left it (0).
 // Answers whether the nick is watched. Owner: the notify list.
@@ -58,10 +81,6 @@ inline void checkplay(std::string_view /*name*/) {}
 
 // Perform list: runs the connect-time commands. Owner: perform and play.
 inline void doperform() {}
-
-// CTCP: a request in the line's text from its sender; w is the channel or
-// query window it belongs to, or null. Defined in remote/ctcp.cpp.
-void doctcp(ServerLine& line, WindowRecord* w);
 
 // Notify list: an ISON reply (303) that answers an outstanding poll is
 // handled there (answers true); checkison marks the nicks of any other ISON

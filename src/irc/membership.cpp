@@ -44,7 +44,7 @@ void show(WindowRecord* rec, std::string line, int colour) {
 
 // Offers the event to the remote definitions; false when one halted it.
 bool event(ServerLine& line, std::string_view name) {
-  return !opt.lfe || performevent(line, name, 1);
+  return !opt.lfe || remotehooks::performevent(line, name, 1);
 }
 
 void send(const std::string& line) {

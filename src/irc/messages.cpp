@@ -264,7 +264,7 @@ std::string ctcpReply(const ServerLine& line, std::string_view reply) {
 }  // namespace
 
 bool remoteEvent(ServerLine& line, std::string_view name, int kind) {
-  return performevent(line, name, kind) != 0;
+  return remotehooks::performevent(line, name, kind) != 0;
 }
 
 void eventsound(int option, EventSound which) {
@@ -310,7 +310,7 @@ int dodmw(ServerLine& line, int kind) {
 }
 
 int douwho(const ServerLine& line) {
-  return uwhoReplyBox(line.sender(), line.msg) ? 1 : 0;
+  return remotehooks::uwhoReplyBox(line.sender(), line.msg) ? 1 : 0;
 }
 
 void privmsg(ServerLine& line) {
@@ -330,7 +330,7 @@ void privmsg(ServerLine& line) {
     w = queryWindow(line.sender());
   }
   if (line.isCtcp()) {
-    if (!ignored(line, "ctcp")) doctcp(line, w);
+    if (!ignored(line, "ctcp")) remotehooks::doctcp(line, w);
     return;
   }
   if (toChannel) {

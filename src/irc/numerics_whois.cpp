@@ -27,7 +27,7 @@ void learnAddress(const std::string& nick, const std::string& user, const std::s
 // A WHOIS line someone else asked for: the user-information lookup collects
 // it, or an address request takes it (stage 2 of checkwhois).
 bool takenByLookup(ServerLine& line, int numeric, int stage) {
-  return uwhoReply(line, numeric) || checkwhois(line, stage);
+  return remotehooks::uwhoReply(line, numeric) || remotehooks::checkwhois(line, stage);
 }
 
 // "nick is user@host * real name" (311) or "nick was ..." (314).
@@ -44,15 +44,15 @@ void whoisUser(ServerLine& line) {
   InWhois = 1;
   checknotify(1, line.tk[3]);
   learnAddress(line.tk[3], line.tk[4], line.tk[5]);
-  if (uwhoReply(line, 311) || checkwhois(line, 1)) return;
+  if (remotehooks::uwhoReply(line, 311) || remotehooks::checkwhois(line, 1)) return;
   userLine(line, 311, "is");
 }
 
 void awayLine(ServerLine& line) {
-  if (uwhoReply(line, 301)) return;
+  if (remotehooks::uwhoReply(line, 301)) return;
   if (InWhois) {
     InWhois = 0;
-    if (checkwhois(line, 2)) return;
+    if (remotehooks::checkwhois(line, 2)) return;
   } else {
     line.BBlank = line.ABlank = true;
   }
@@ -80,7 +80,7 @@ std::string idleText(const ServerLine& line) {
 
 void whoisEnd(ServerLine& line, int trailing) {
   InWhois = 0;
-  if (uwhoReply(line, 318) || checkwhois(line, 3)) return;
+  if (remotehooks::uwhoReply(line, 318) || remotehooks::checkwhois(line, 3)) return;
   line.ABlank = true;
   showReply(line, 318, trailing);
 }
@@ -88,7 +88,7 @@ void whoisEnd(ServerLine& line, int trailing) {
 void noSuchNick(ServerLine& line) {
   checknotify(0, line.tk[3]);
   checkplay(line.tk[3]);
-  if (uwhoReply(line, 401) || checkwhois(line, 4)) return;
+  if (remotehooks::uwhoReply(line, 401) || remotehooks::checkwhois(line, 4)) return;
   line.BBlank = true;
   showReply(line, 401, 3);
 }

@@ -6,13 +6,21 @@
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
+#include "irc/hooks.h"
 #include "remote/addressrequests.h"
+#include "remote/ctcp.h"
 #include "remote/definitions.h"
+#include "remote/dispatch.h"
 #include "remote/uwho.h"
 
 namespace quib {
 
 void wireRemote() {
+  remotehooks::performevent = performevent;
+  remotehooks::doctcp = doctcp;
+  remotehooks::checkwhois = checkwhois;
+  remotehooks::uwhoReply = uwhoReply;
+  remotehooks::uwhoReplyBox = uwhoReplyBox;
   handleCommand(cmd::Remote, showRemoteEditor);
   handleFrameMessage(wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); });
   using lifecycle::Moment;

@@ -1,6 +1,7 @@
 #pragma once
-// Puts the remote side into the program: its editor, the answers to address
-// requests, and what a connect and a disconnect leave of them. Called by
+// Puts the remote side into the program: its part in each server line (the
+// event definitions, CTCP, address requests and user lookups), its editor,
+// and what a connect and a disconnect leave of them. Called by
 // wireSubsystems.
 
 namespace quib {
