@@ -68,7 +68,7 @@ TEST_F(LogTest, WrappedLineIsLoggedAsPiecesWithoutIndent) {
   WindowRecord* chan = channel();
   logwindow(chan->handle, false, false);
   Print(chan, std::string(30, 'x') + std::string(20, 'y'), kNormal, {.mw = 20, .tab = 3});
-  ASSERT_EQ(lines(chan->handle)[1], "   " + std::string(9, 'x') + std::string(12, 'y'));
+  ASSERT_EQ(std::next(chan->buffer.begin())->text, "   " + std::string(9, 'x') + std::string(12, 'y'));
   const std::string log = readFile("#chan.log");
   EXPECT_NE(log.find("\n" + std::string(21, 'x') + "\n" + std::string(9, 'x') +
                      std::string(12, 'y') + "\n" + std::string(8, 'y') + "\n"),

@@ -49,23 +49,6 @@ std::vector<std::string> textsOf(const WindowRecord* rec) {
   return out;
 }
 
-// The logical lines of a buffer, put together again as the copy does.
-std::vector<std::string> logicalLines(const WindowRecord* rec) {
-  std::vector<std::string> out;
-  std::uint64_t last = 0;
-  for (const LineNode& n : rec->buffer) {
-    if (!out.empty() && n.lineNo == last) {
-      std::size_t skip = 0;
-      while (skip < static_cast<std::size_t>(n.indent) && n.text[skip] == ' ') ++skip;
-      out.back() += n.text.substr(skip);
-    } else {
-      out.push_back(n.text);
-    }
-    last = n.lineNo;
-  }
-  return out;
-}
-
 struct Drawn {
   int x, y;
   std::string text;

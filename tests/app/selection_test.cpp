@@ -61,7 +61,7 @@ TEST_P(Copy, JoinsTheSelectedText) {
   Print(status, "abcdefghijklmnop qrst", kNormal,
         {.mw = 10, .tab = 2});  // "abcdefghijk", "  lmnop qrst"
   Print(status, "last line", kNormal);
-  ASSERT_EQ(lines(statwin)[2], "  lmnop qrst");
+  ASSERT_EQ(std::next(status->buffer.begin(), 2)->text, "  lmnop qrst");
   const CopyCase& c = GetParam();
   EXPECT_EQ(copy(c.from, c.to, c.shift), c.copied);
   EXPECT_FALSE(selectionActive(status));

@@ -10,7 +10,15 @@
 
 #include "support/headless.h"
 
+namespace quib {
+struct WindowRecord;
+}
+
 namespace quib::test {
+
+// The buffer's display lines put together again as the copy does: each
+// continuation piece without its indent joins the line it continues.
+std::vector<std::string> logicalLines(const WindowRecord* rec);
 
 class QuibTest : public ::testing::Test {
  protected:
@@ -23,7 +31,8 @@ class QuibTest : public ::testing::Test {
   void writeFile(const std::string& name, const std::string& content) const;
   // Creates the status window as start-up does.
   Hwnd makeStatus();
-  // The buffered display lines of a window, oldest first.
+  // The logical lines of a window's buffer, oldest first, whatever width
+  // they are wrapped to.
   std::vector<std::string> lines(Hwnd w) const;
 
   std::filesystem::path home;
