@@ -16,7 +16,7 @@ namespace {
 class NullCanvas : public Canvas {
  public:
   void fill(const Rect&, Rgb) override {}
-  void text(int, int, std::string_view, Rgb, Rgb, bool) override {}
+  void text(int, int, std::string_view, const Ink&) override {}
 };
 
 // A fresh program with one channel window of the given size.

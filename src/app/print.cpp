@@ -39,9 +39,10 @@ void setupScroll(WindowRecord* rec, int mode, const Rect& area) {
   if (rec->handle) ws().setScroll(rec->handle, rec->scrollMax, rec->scrollPos);
 }
 
-LineNode displayLine(const WindowRecord* rec, std::string text, int pixelWidth, int colour,
-                     std::uint64_t lineNo, int wrapWidth, int indent) {
+LineNode displayLine(const WindowRecord* rec, std::string text, TextStyle style, int pixelWidth,
+                     int colour, std::uint64_t lineNo, int wrapWidth, int indent) {
   LineNode node;
+  node.style = style;
   node.lineNo = lineNo;
   node.wrapWidth = wrapWidth;
   node.indent = indent;
@@ -55,9 +56,10 @@ LineNode displayLine(const WindowRecord* rec, std::string text, int pixelWidth, 
 // Appends a display line of the current logical line. A window that follows
 // new text is trimmed to the buffer size; one scrolled back keeps everything
 // until the user returns to the bottom.
-void appendLine(WindowRecord* rec, std::string text, int pixelWidth, int colour, int wrapWidth,
-                int indent) {
-  rec->buffer.push(displayLine(rec, std::move(text), pixelWidth, colour, lmn, wrapWidth, indent));
+void appendLine(WindowRecord* rec, std::string text, TextStyle style, int pixelWidth, int colour,
+                int wrapWidth, int indent) {
+  rec->buffer.push(
+      displayLine(rec, std::move(text), style, pixelWidth, colour, lmn, wrapWidth, indent));
   if (!following(rec) || rec->lineCount() <= opt.sbbs) return;
   opt.sbbs = std::max(opt.sbbs, kMinBuffer);
   std::size_t dropped = 0;
@@ -105,9 +107,9 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
   const Rect area = textArea(rec);
   const auto pieces = wrapText(rec, text, {width, indent, area.width()});
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::string line = i ? indentText + std::string(pieces[i]) : std::string(pieces[i]);
-    appendLine(rec, std::move(line), area.width(), colour, width, indent);
-    logLine(rec, pieces[i]);
+    std::string line = i ? indentText + std::string(pieces[i].text) : std::string(pieces[i].text);
+    appendLine(rec, std::move(line), pieces[i].style, area.width(), colour, width, indent);
+    logLine(rec, pieces[i].text);
   }
   // The platform paints once per frame; a window scrolled back shows none of it.
   if (follow && h) ws().linesAdded(h, static_cast<int>(pieces.size()));
@@ -168,26 +170,47 @@ void rewrapVisible(WindowRecord* rec, const Rect& area) {
   }
 }
 
+// How a run in style is drawn on a line of the given colour.
+Ink inkOf(const TextStyle& style, Rgb colour) {
+  Ink ink{colour, cr[kBackground], style.fontStyle(), (style.flags & TextStyle::Underline) != 0,
+          (style.flags & TextStyle::Strike) != 0};
+  if (style.ink >= 0) ink.colour = codeColour(style.ink);
+  if (style.paper >= 0) ink.background = codeColour(style.paper);
+  if (style.flags & TextStyle::Reverse) std::swap(ink.colour, ink.background);
+  return ink;
+}
+
+// Draws a display line run by run, each in the style its formatting codes
+// give it; the selected span is drawn inverted. Each run starts where the
+// platform says the one before ended, so the line is laid out as measured.
 void drawLine(const WindowRecord* rec, Canvas& canvas, const LineNode& line, std::size_t index,
               int x, int y, bool selecting) {
   const int colourIndex =
       line.value >= 0 && line.value < static_cast<int>(cr.size()) ? line.value : 0;
   const Rgb colour = selecting ? cr[kNormal] : cr[colourIndex];
-  const Rgb background = cr[kBackground];
   std::size_t from = 0, to = 0;
-  if (!selecting || !selectedSpan(rec, index, line.text.size(), &from, &to)) {
-    canvas.text(x, y, line.text, colour, background, false);
-    return;
-  }
+  const bool chosen = selecting && selectedSpan(rec, index, line.text.size(), &from, &to);
+  static std::vector<StyledRun> runs;
+  styledRuns(line.text, line.style, runs);
   const std::string_view text = line.text;
-  const std::string_view before = text.substr(0, from);
-  const std::string_view chosen = text.substr(from, to - from);
-  const std::string_view after = text.substr(to);
-  if (!before.empty()) canvas.text(x, y, before, colour, background, false);
-  x += measureText(rec, before);
-  canvas.text(x, y, chosen, colour, background, true);
-  x += measureText(rec, chosen);
-  if (!after.empty()) canvas.text(x, y, after, colour, background, false);
+  for (const StyledRun& run : runs) {
+    for (std::size_t at = run.from; at < run.to;) {
+      std::size_t end = run.to;
+      bool inverted = false;
+      if (chosen && at < from) {
+        end = std::min(end, from);
+      } else if (chosen && at < to) {
+        end = std::min(end, to);
+        inverted = true;
+      }
+      Ink ink = inkOf(run.style, colour);
+      if (inverted) std::swap(ink.colour, ink.background);
+      const std::string_view part = text.substr(at, end - at);
+      canvas.text(x, y, part, ink);
+      x += ws().styledTextWidth(rec->font, part, ink.fontStyle);
+      at = end;
+    }
+  }
 }
 
 }  // namespace
@@ -220,7 +243,7 @@ void PrintSP(Hwnd window, int colour) {
 void MakeNewLine(WindowRecord* rec, std::string_view text, int pixelWidth, int colour,
                  const PrintControls& controls) {
   if (!rec) return;
-  appendLine(rec, std::string(text), pixelWidth, colour, controls.mw, controls.tab);
+  appendLine(rec, std::string(text), {}, pixelWidth, colour, controls.mw, controls.tab);
 }
 
 void timestamp(std::string& text) {
@@ -301,8 +324,9 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
   LineList chain;
   const auto pieces = wrapText(rec, joined, {wrapWidth, indent, area.width()});
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::string text = i ? indentText + std::string(pieces[i]) : std::string(pieces[i]);
-    chain.push(displayLine(rec, std::move(text), area.width(), colour, lineNo, wrapWidth, indent));
+    std::string text = i ? indentText + std::string(pieces[i].text) : std::string(pieces[i].text);
+    chain.push(displayLine(rec, std::move(text), pieces[i].style, area.width(), colour, lineNo,
+                           wrapWidth, indent));
   }
   rec->buffer.iline(it, std::move(chain));
   // The lines under a selection may have moved.

@@ -66,6 +66,8 @@ void rewrap(WindowRecord* rec, LineList::iterator line);
 void setHighlightWords(std::string_view stored);
 void setSeparator(std::string_view stored);
 void setcolors();
+// The colour a formatting code's number 0..98 stands for.
+Rgb codeColour(int number);
 
 // Mouse selection in a text window, in text-area pixels.
 void selectionPress(WindowRecord* rec, int x, int y);

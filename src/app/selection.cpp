@@ -35,7 +35,7 @@ Position hit(WindowRecord* rec, int x, int y) {
   const long row = std::max(0, (area.bottom - 1 - y) / rec->lineHeight);
   const long index = std::max(0L, bottom - row);
   const auto line = lineAt(rec, index);
-  return {static_cast<std::size_t>(index), offsetAtPixel(rec, line->text, x - 2)};
+  return {static_cast<std::size_t>(index), offsetAtPixel(rec, line->text, x - 2, line->style)};
 }
 
 std::size_t characters(std::string_view text) {

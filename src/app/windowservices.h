@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quib {
@@ -57,6 +58,9 @@ struct FontMetrics {
   int height = 16;  // ascent + descent
   int externalLeading = 0;
   int averageCharWidth = 8;
+  // Whether the widths of single characters add up to the width of a line
+  // drawn from them; fonts with fractional advances do not.
+  bool additive = true;
 };
 
 // A menu item of a window's own menu; a command of 0 is a separator, and an
@@ -68,14 +72,31 @@ struct MenuItem {
   std::vector<MenuItem> children;
 };
 
+// Style bits of a font: bold, italic and the monospace face of its size.
+enum FontStyle : unsigned { kFontPlain = 0, kFontBold = 1, kFontItalic = 2, kFontMonospace = 4 };
+
+// How a run of text is drawn.
+struct Ink {
+  Rgb colour;
+  Rgb background;
+  unsigned fontStyle = kFontPlain;
+  bool underline = false;
+  bool strike = false;
+};
+
 // Drawing surface handed to the logic while a text window paints.
 class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual void fill(const Rect& area, Rgb colour) = 0;
-  // Draws bytes (decoded by the platform) with the top-left corner at x, y.
-  virtual void text(int x, int y, std::string_view bytes, Rgb colour, Rgb background,
-                    bool inverted) = 0;
+  // Draws bytes (decoded by the platform) with the top-left corner at x, y,
+  // opaque on the ink's background, in the window's font with the ink's style.
+  virtual void text(int x, int y, std::string_view bytes, const Ink& ink) = 0;
+  // Plain text in the window's font; inverted swaps colour and background.
+  void text(int x, int y, std::string_view bytes, Rgb colour, Rgb background, bool inverted) {
+    if (inverted) std::swap(colour, background);
+    text(x, y, bytes, Ink{colour, background});
+  }
 };
 
 enum class Answer { Yes, No };
@@ -146,6 +167,8 @@ class WindowServices {
   virtual void releaseFont(FontId font) = 0;
   virtual FontMetrics fontMetrics(FontId font) = 0;
   virtual int textWidth(FontId font, std::string_view bytes) = 0;
+  // The width of bytes drawn in font with the FontStyle bits style.
+  virtual int styledTextWidth(FontId font, std::string_view bytes, unsigned style) = 0;
   virtual std::optional<std::pair<std::string, int>> chooseFont(const std::string& face,
                                                                 int size) = 0;
 

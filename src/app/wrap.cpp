@@ -16,18 +16,28 @@ struct FontWidths {
   std::array<int, 256> bytes;
   std::unordered_map<std::uint32_t, int> characters;  // multi-byte characters by their bytes
   int correction = 0;
+  // The widths of single characters add up to the width of a drawn line;
+  // when they do not (fractional advances), pieces are measured whole.
+  bool exact = true;
   FontWidths() { bytes.fill(-1); }
 };
 
-std::unordered_map<FontId, FontWidths> fontWidths;
+// By font and the style bits that change its glyphs.
+std::unordered_map<std::uint64_t, FontWidths> fontWidths;
 
-FontWidths& widthsOf(FontId font) {
-  auto found = fontWidths.find(font);
+std::uint64_t widthsKey(FontId font, unsigned style) {
+  return static_cast<std::uint64_t>(font) << 3 | (style & 7);
+}
+
+FontWidths& widthsOf(FontId font, unsigned style) {
+  auto found = fontWidths.find(widthsKey(font, style));
   if (found != fontWidths.end()) return found->second;
-  FontWidths& fw = fontWidths[font];
+  FontWidths& fw = fontWidths[widthsKey(font, style)];
   // Drawn side by side, characters may overlap a little; the difference
   // between twice "W" and "WW" is taken off every character.
-  fw.correction = 2 * ws().textWidth(font, "W") - ws().textWidth(font, "WW");
+  fw.correction =
+      2 * ws().styledTextWidth(font, "W", style) - ws().styledTextWidth(font, "WW", style);
+  fw.exact = ws().fontMetrics(font).additive;
   return fw;
 }
 
@@ -77,23 +87,40 @@ std::size_t sequenceLength(unsigned char lead) {
   return 4;
 }
 
-// One character of a text as the front end will show it.
+// One character of a text as the front end will show it, with the codes in
+// front of it.
 struct Cell {
-  std::size_t offset;
-  int width;  // less the correction
+  std::size_t offset;  // where its codes start
+  int width;           // less the correction
   bool blank;
+  TextStyle before;  // the style in force before its codes
 };
 
-void cellsOf(const WindowRecord* rec, std::string_view text, std::vector<Cell>& cells) {
+// exact, when given, turns false if a font in use measures lines whole.
+void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
+             std::vector<Cell>& cells, bool* exact = nullptr) {
   cells.clear();
-  FontWidths& fw = widthsOf(rec->font);
   const bool utf8 = validUtf8(text);
   for (std::size_t i = 0; i < text.size();) {
+    const TextStyle before = style;
+    const std::size_t start = i;
+    while (const std::size_t code = codeLength(text, i)) {
+      applyCode(style, text.substr(i, code));
+      i += code;
+    }
+    // Codes at the very end take no room.
+    if (i >= text.size()) {
+      cells.push_back({start, 0, false, before});
+      break;
+    }
+    FontWidths& fw = widthsOf(rec->font, style.fontStyle());
+    if (exact && !fw.exact) *exact = false;
     const unsigned char c = text[i];
     const std::size_t len = utf8 ? sequenceLength(c) : 1;
     int width;
     if (len == 1) {
-      if (fw.bytes[c] < 0) fw.bytes[c] = ws().textWidth(rec->font, text.substr(i, 1));
+      if (fw.bytes[c] < 0)
+        fw.bytes[c] = ws().styledTextWidth(rec->font, text.substr(i, 1), style.fontStyle());
       width = fw.bytes[c];
     } else {
       std::uint32_t key = 0;
@@ -101,10 +128,13 @@ void cellsOf(const WindowRecord* rec, std::string_view text, std::vector<Cell>& 
         key = key << 8 | static_cast<unsigned char>(text[i + k]);
       auto found = fw.characters.find(key);
       if (found == fw.characters.end())
-        found = fw.characters.emplace(key, ws().textWidth(rec->font, text.substr(i, len))).first;
+        found = fw.characters
+                    .emplace(key, ws().styledTextWidth(rec->font, text.substr(i, len),
+                                                       style.fontStyle()))
+                    .first;
       width = found->second;
     }
-    cells.push_back({i, width - fw.correction, c == ' '});
+    cells.push_back({start, width - fw.correction, c == ' ', before});
     i += len;
   }
 }
@@ -137,59 +167,96 @@ LineList::iterator lineAt(WindowRecord* rec, long index) {
   return std::prev(rec->buffer.end(), count - index);
 }
 
-int measureText(const WindowRecord* rec, std::string_view text) {
-  std::vector<Cell>& cells = scratchCells();
-  cellsOf(rec, text, cells);
+TextStyle styledRuns(std::string_view text, TextStyle style, std::vector<StyledRun>& runs) {
+  runs.clear();
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t code = codeLength(text, i);
+    if (!code) {
+      ++i;
+      continue;
+    }
+    if (i > from) runs.push_back({from, i, style});
+    applyCode(style, text.substr(i, code));
+    i += code;
+    from = i;
+  }
+  if (from < text.size()) runs.push_back({from, text.size(), style});
+  return style;
+}
+
+int measureText(const WindowRecord* rec, std::string_view text, TextStyle style) {
+  if (!hasCodes(text)) return ws().styledTextWidth(rec->font, text, style.fontStyle());
+  static std::vector<StyledRun> runs;
+  styledRuns(text, style, runs);
   int width = 0;
-  for (const Cell& c : cells) width += c.width;
+  for (const StyledRun& run : runs)
+    width += ws().styledTextWidth(rec->font, text.substr(run.from, run.to - run.from),
+                                  run.style.fontStyle());
   return width;
 }
 
-std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x) {
-  std::vector<Cell>& cells = scratchCells();
-  cellsOf(rec, text, cells);
-  int left = 0;
-  for (const Cell& c : cells) {
-    if (x < left + c.width / 2) return c.offset;
-    left += c.width;
+std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
+                          TextStyle style) {
+  std::vector<Cell> cells;
+  cellsOf(rec, text, style, cells);
+  // The first character whose middle lies right of x; the drawn widths grow
+  // with every character, so halving finds it.
+  std::size_t lo = 0, hi = cells.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    const int left = measureText(rec, text.substr(0, cells[mid].offset), style);
+    if (x < left + cells[mid].width / 2)
+      hi = mid;
+    else
+      lo = mid + 1;
   }
-  return text.size();
+  return lo < cells.size() ? cells[lo].offset : text.size();
 }
 
-std::vector<std::string_view> wrapText(const WindowRecord* rec, std::string_view text,
-                                       const WrapRule& rule) {
-  std::vector<std::string_view> pieces;
+std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
+                                const WrapRule& rule) {
+  std::vector<WrapPiece> pieces;
   std::vector<Cell>& cells = scratchCells();
-  int indentWidth = 0;
-  if (rule.width <= 0 && rule.indent > 0)
-    indentWidth = measureText(rec, std::string(static_cast<std::size_t>(rule.indent), ' '));
-  cellsOf(rec, text, cells);
+  const int indentWidth =
+      rule.indent > 0
+          ? ws().styledTextWidth(rec->font, std::string(static_cast<std::size_t>(rule.indent), ' '), 0)
+          : 0;
+  bool exact = true;
+  cellsOf(rec, text, {}, cells, &exact);
   const std::size_t count = cells.size();
+  // Even the narrowest window shows eleven characters a line.
+  constexpr std::size_t kLeast = 10;
   std::size_t pos = 0;
   while (pos < count) {
     const std::size_t rest = count - pos;
-    std::size_t end;  // index in the rest of the piece's last character
-    std::size_t limit;
-    bool fits;
-    if (rule.width > 0) {
-      limit = static_cast<std::size_t>(rule.width);
-      fits = rest <= limit;
-    } else {
-      int x = 2 + (pos > 0 ? indentWidth : 0);
+    const int left = 2 + (pos > 0 ? indentWidth : 0);
+    // limit: index in the rest of the last character the piece may hold.
+    std::size_t limit = rest - 1;
+    if (rule.areaWidth > 0) {
+      int x = left;
       std::size_t fitting = 0;
       while (fitting < rest && x + cells[pos + fitting].width < rule.areaWidth)
         x += cells[pos + fitting++].width;
-      fits = fitting == rest;
-      // Even the narrowest window shows eleven characters a line.
-      limit = std::max<std::size_t>(fitting == 0 ? 0 : fitting - 1, 10);
-      if (limit >= rest) fits = true;
+      limit = std::min(limit, std::max<std::size_t>(fitting == 0 ? 0 : fitting - 1, kLeast));
     }
-    if (fits) {
-      end = rest - 1;
-    } else {
-      end = limit;
-      const std::size_t bound = limit - limit / 4;
-      for (std::size_t j = limit; j > bound; --j) {
+    if (rule.width > 0) limit = std::min(limit, static_cast<std::size_t>(rule.width));
+    std::size_t end = limit;
+    const auto pieceEnd = [&](std::size_t last) {
+      const std::size_t next = pos + last + 1;
+      return next < count ? cells[next].offset : text.size();
+    };
+    // The widths of single characters only estimate the drawn line, which
+    // the platform lays out whole: a piece that would still reach past the
+    // area loses characters until it fits.
+    if (rule.areaWidth > 0 && !exact)
+      while (end > kLeast &&
+             left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
+                                cells[pos].before) >= rule.areaWidth)
+        --end;
+    if (end < rest - 1) {
+      const std::size_t bound = end - end / 4;
+      for (std::size_t j = end; j > bound; --j) {
         if (cells[pos + j].blank) {
           end = j;
           break;
@@ -197,16 +264,15 @@ std::vector<std::string_view> wrapText(const WindowRecord* rec, std::string_view
       }
     }
     const std::size_t from = cells[pos].offset;
-    const std::size_t next = pos + end + 1;
-    const std::size_t to = next < count ? cells[next].offset : text.size();
-    pieces.push_back(text.substr(from, to - from));
-    pos = next;
+    const std::size_t to = pieceEnd(end);
+    pieces.push_back({text.substr(from, to - from), cells[pos].before});
+    pos += end + 1;
   }
   return pieces;
 }
 
 void forgetFontWidths(FontId font) {
-  fontWidths.erase(font);
+  for (unsigned style = 0; style < 8; ++style) fontWidths.erase(widthsKey(font, style));
 }
 
 void resetFontWidths() {

@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <algorithm>
+#include <cmath>
 
 namespace quib::ui {
 
@@ -25,12 +26,35 @@ QFont makeFont(const std::string& face, int size, int weight) {
 
 FontMetrics measureFont(const QFont& font) {
   const QFontMetrics fm(font);
-  return {fm.height(), std::max(0, fm.leading()), std::max(1, fm.averageCharWidth())};
+  bool additive = true;
+  for (unsigned style : {kFontPlain, kFontBold, kFontItalic}) {
+    const QFontMetricsF exact(styledFont(font, style));
+    for (QChar c : QStringLiteral("aeimnrstwW0 ,.")) {
+      const qreal advance = exact.horizontalAdvance(c);
+      if (advance != std::floor(advance)) additive = false;
+    }
+  }
+  return {fm.height(), std::max(0, fm.leading()), std::max(1, fm.averageCharWidth()), additive};
 }
 
 int lineHeightOf(const QFont& font) {
   const FontMetrics m = measureFont(font);
   return m.height + m.externalLeading + 1;
+}
+
+QFont styledFont(const QFont& font, unsigned style) {
+  if (style == kFontPlain) return font;
+  QFont styled = font;
+  if (style & kFontMonospace) {
+    styled = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (font.pixelSize() > 0)
+      styled.setPixelSize(font.pixelSize());
+    else
+      styled.setPointSizeF(font.pointSizeF());
+  }
+  if (style & kFontBold) styled.setBold(true);
+  if (style & kFontItalic) styled.setItalic(true);
+  return styled;
 }
 
 }  // namespace quib::ui

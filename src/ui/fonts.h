@@ -15,6 +15,9 @@ namespace quib::ui {
 QFont makeFont(const std::string& face, int size, int weight);
 QFont defaultTextFont();
 FontMetrics measureFont(const QFont& font);
+// The font with the FontStyle bits applied: bold, italic, and the desktop's
+// fixed-width face at the same size for monospace.
+QFont styledFont(const QFont& font, unsigned style);
 // Height of a text line as the logic counts it (GetRect, RePaint).
 int lineHeightOf(const QFont& font);
 

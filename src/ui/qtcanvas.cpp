@@ -1,30 +1,44 @@
 #include "ui/qtcanvas.h"
 
 #include <cmath>
-#include <utility>
 
 #include "ui/convert.h"
+#include "ui/fonts.h"
 #include "ui/shapedtext.h"
 
 namespace quib::ui {
 
+namespace {
+
+// The style bits of an ink, underline and strikethrough above the font's.
+unsigned styleOf(const Ink& ink) {
+  return ink.fontStyle | (ink.underline ? 8u : 0u) | (ink.strike ? 16u : 0u);
+}
+
+}  // namespace
+
 QtCanvas::QtCanvas(QPainter& painter, ShapedText& shaped)
-    : painter_(painter), shaped_(shaped), metrics_(painter.font()) {}
+    : painter_(painter), shaped_(shaped), base_(painter.font()), metrics_(painter.font()) {}
 
 void QtCanvas::fill(const Rect& area, Rgb colour) {
   painter_.fillRect(toQRect(area), toQColor(colour));
 }
 
-void QtCanvas::text(int x, int y, std::string_view bytes, Rgb colour, Rgb background,
-                    bool inverted) {
-  const QStaticText& shown = shaped_.get(bytes, painter_.font());
-  QColor ink = toQColor(colour);
-  QColor paper = toQColor(background);
-  if (inverted) std::swap(ink, paper);
-  // The text is drawn opaque, as a cell of the font's height behind the glyphs.
+void QtCanvas::text(int x, int y, std::string_view bytes, const Ink& ink) {
+  const unsigned style = styleOf(ink);
+  if (style != style_) {
+    QFont font = styledFont(base_, ink.fontStyle);
+    font.setUnderline(ink.underline);
+    font.setStrikeOut(ink.strike);
+    painter_.setFont(font);
+    style_ = style;
+  }
+  const QStaticText& shown = shaped_.get(bytes, painter_.font(), style);
+  // The text is drawn opaque, as a cell of the window font's height behind
+  // the glyphs, whatever the run's style.
   const int width = static_cast<int>(std::ceil(shown.size().width()));
-  painter_.fillRect(QRect(x, y, width, metrics_.height()), paper);
-  painter_.setPen(ink);
+  painter_.fillRect(QRect(x, y, width, metrics_.height()), toQColor(ink.background));
+  painter_.setPen(toQColor(ink.colour));
   painter_.drawStaticText(x, y, shown);
 }
 

@@ -516,12 +516,16 @@ FontMetrics QtWindowServices::fontMetrics(FontId id) {
 }
 
 int QtWindowServices::textWidth(FontId id, std::string_view bytes) {
+  return styledTextWidth(id, bytes, kFontPlain);
+}
+
+int QtWindowServices::styledTextWidth(FontId id, std::string_view bytes, unsigned style) {
   // A lone byte of a UTF-8 sequence (the wrapper measures byte by byte)
   // counts as the Latin-1 character of that code.
   const bool loneHighByte = bytes.size() == 1 && (bytes[0] & 0x80);
   const QString text =
       loneHighByte ? QString(QChar(static_cast<unsigned char>(bytes[0]))) : decodeBytes(bytes);
-  return QFontMetrics(font(id)).horizontalAdvance(text);
+  return QFontMetrics(styledFont(font(id), style)).horizontalAdvance(text);
 }
 
 std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(const std::string& face,

@@ -90,6 +90,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void releaseFont(FontId font) override;
   FontMetrics fontMetrics(FontId font) override;
   int textWidth(FontId font, std::string_view bytes) override;
+  int styledTextWidth(FontId font, std::string_view bytes, unsigned style) override;
   std::optional<std::pair<std::string, int>> chooseFont(const std::string& face, int size) override;
 
   Rgb systemTextColour() override;

@@ -12,8 +12,11 @@ constexpr unsigned kKeepPaints = 8;  // a line unused for this many paints may g
 
 }  // namespace
 
-const QStaticText& ShapedText::get(std::string_view bytes, const QFont& font) {
-  auto [it, fresh] = lines_.try_emplace(std::string(bytes));
+const QStaticText& ShapedText::get(std::string_view bytes, const QFont& font, unsigned style) {
+  // The same bytes in another style are shaped apart.
+  std::string key(1, static_cast<char>(style));
+  key += bytes;
+  auto [it, fresh] = lines_.try_emplace(std::move(key));
   Line& line = it->second;
   if (fresh) {
     line.text.setTextFormat(Qt::PlainText);

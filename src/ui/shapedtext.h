@@ -13,8 +13,9 @@ namespace quib::ui {
 
 class ShapedText {
  public:
-  // The line shaped in font; shaped now when it is new.
-  const QStaticText& get(std::string_view bytes, const QFont& font);
+  // The line shaped in font, which carries the style bits style; shaped now
+  // when it is new.
+  const QStaticText& get(std::string_view bytes, const QFont& font, unsigned style = 0);
   // Shapes depend on the font: a new font (or width) starts afresh.
   void clear() { lines_.clear(); }
   // After a paint of rows rows: lines long unused go once there are many.

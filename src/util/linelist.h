@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/formatcodes.h"
+
 namespace quib {
 
 // Longest text a node keeps.
@@ -24,6 +26,7 @@ struct LineNode {
   int pixelWidth = 0;  // text-area width when wrapped
   int charWidthStamp = 0;  // the window's average character width when wrapped
   int value = 0;  // colour index in buffers; the list's own payload elsewhere
+  TextStyle style;  // buffers: the formatting in force where the display line starts
   std::string text;
 };
 

@@ -34,7 +34,7 @@ class LogTest : public QuibTest {
  protected:
   void SetUp() override {
     QuibTest::SetUp();
-    status = makeTextWindow(kStatusName, WindowKind::Status, 600, 400);
+    status = makeTextWindow(kStatusName, WindowKind::Status, 800, 400);
   }
   WindowRecord* channel(const char* name = "#chan") {
     return makeTextWindow(name, WindowKind::Channel, 600, 400);

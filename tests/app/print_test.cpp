@@ -54,6 +54,7 @@ struct Drawn {
   std::string text;
   Rgb colour;
   bool inverted;
+  Ink ink;
 };
 
 class RecordingCanvas : public Canvas {
@@ -61,8 +62,11 @@ class RecordingCanvas : public Canvas {
   std::vector<Rect> fills;
   std::vector<Drawn> texts;
   void fill(const Rect& area, Rgb) override { fills.push_back(area); }
-  void text(int x, int y, std::string_view bytes, Rgb colour, Rgb, bool inverted) override {
-    texts.push_back({x, y, std::string(bytes), colour, inverted});
+  // A run drawn in the background colour on the text colour is inverted.
+  void text(int x, int y, std::string_view bytes, const Ink& ink) override {
+    const bool inverted = ink.colour == cr[kBackground];
+    texts.push_back({x, y, std::string(bytes), inverted ? ink.background : ink.colour, inverted,
+                     ink});
   }
 };
 
@@ -109,7 +113,8 @@ TEST_P(Wrapping, CutsTheLineIntoPieces) {
 }
 
 // The status window's text area is the client width less the 16-pixel scroll
-// bar; characters are 8 pixels wide and a line starts at x = 2.
+// bar; characters are 8 pixels wide and a line starts at x = 2. An 800-pixel
+// window holds 97 characters, so a fixed width up to 85 is not cut further.
 INSTANTIATE_TEST_SUITE_P(
     Rules, Wrapping,
     ::testing::Values(
@@ -117,38 +122,38 @@ INSTANTIATE_TEST_SUITE_P(
                  rep('a', 80) + " " + rep('b', 119),
                  85,
                  0,
-                 600,
+                 800,
                  {rep('a', 80) + " ", rep('b', 86), rep('b', 33)}},
         WrapCase{"IgnoresABlankBeforeTheLastQuarter",
                  rep('a', 60) + " " + rep('b', 139),
                  85,
                  0,
-                 600,
+                 800,
                  {rep('a', 60) + " " + rep('b', 25), rep('b', 86), rep('b', 28)}},
         WrapCase{"BlankOnTheBoundIsNotUsed",
                  rep('a', 64) + " " + rep('b', 135),
                  85,
                  0,
-                 600,
+                 800,
                  {rep('a', 64) + " " + rep('b', 21), rep('b', 86), rep('b', 28)}},
         WrapCase{"BlankJustAboveTheBound",
                  rep('a', 65) + " " + rep('b', 134),
                  85,
                  0,
-                 600,
+                 800,
                  {rep('a', 65) + " ", rep('b', 86), rep('b', 48)}},
-        WrapCase{"ShortLineIsOnePiece", "hello world", 85, 0, 600, {"hello world"}},
+        WrapCase{"ShortLineIsOnePiece", "hello world", 85, 0, 800, {"hello world"}},
         WrapCase{"FixedWidthWithIndent",
                  rep('x', 50),
                  20,
                  3,
-                 600,
+                 800,
                  {rep('x', 21), "   " + rep('x', 21), "   " + rep('x', 8)}},
         WrapCase{"IndentAtMost25",
                  rep('x', 30),
                  20,
                  40,
-                 600,
+                 800,
                  {rep('x', 21), rep(' ', 25) + rep('x', 9)}},
         WrapCase{
             "PixelWidth", rep('x', 200), 0, 0, 600, {rep('x', 72), rep('x', 72), rep('x', 56)}},
@@ -182,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                  rep("\xC3\xA9", 100),
                  85,
                  0,
-                 600,
+                 1500,
                  {rep("\xC3\xA9", 86), rep("\xC3\xA9", 14)}},
         // Headless widths count bytes: a two-byte character is 16 pixels wide.
         WrapCase{"PixelWidthNeverSplitsAUtf8Sequence",
@@ -191,13 +196,42 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  600,
                  {rep("\xC3\xA9", 36), rep("\xC3\xA9", 24)}},
+        WrapCase{"FixedWidthNeverReachesPastTheArea",
+                 rep('x', 100),
+                 85,
+                 0,
+                 600,
+                 {rep('x', 72), rep('x', 28)}},
+        WrapCase{"CodesTakeNoRoom",
+                 "\x02" + rep('x', 80) + "\x03" "04,12" + rep('y', 20),
+                 0,
+                 0,
+                 600,
+                 {"\x02" + rep('x', 72), rep('x', 8) + "\x03" "04,12" + rep('y', 20)}},
+        WrapCase{"CodesAtTheEndStayWithTheText",
+                 rep('x', 72) + "\x0f\x02",
+                 0,
+                 0,
+                 600,
+                 {rep('x', 72) + "\x0f\x02"}},
         WrapCase{"BytesOfOtherTextAreCharacters",
                  rep('\xE9', 100),
                  85,
                  0,
-                 600,
+                 800,
                  {rep('\xE9', 86), rep('\xE9', 14)}}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(PrintTest, PiecesStartInTheStyleInForceAndAreMeasuredInIt) {
+  win.boldWidth = 8;  // bold characters twice as wide
+  Print(status, "\x02\x03" "04,02" + rep('a', 40) + "\x02" + rep('b', 60), kNormal, {.mw = 0});
+  // 36 bold characters fill 584 pixels; the rest fits the second line.
+  ASSERT_EQ(textsOf(status), (std::vector<std::string>{"\x02\x03" "04,02" + rep('a', 36),
+                                                      rep('a', 4) + "\x02" + rep('b', 60)}));
+  const TextStyle second = std::next(status->buffer.begin())->style;
+  EXPECT_EQ(second, (TextStyle{TextStyle::Bold, 4, 2}));
+  EXPECT_EQ(status->buffer.front().style, TextStyle{});
+}
 
 TEST_F(PrintTest, WidthsComeFromTablesNotFromEveryCharacter) {
   // Counts how often the printer asks the platform for a width.
@@ -221,6 +255,7 @@ TEST_F(PrintTest, WidthsComeFromTablesNotFromEveryCharacter) {
 TEST_F(PrintTest, ControlsApplyToOneCallOnly) {
   Print(status, rep('x', 30), kNormal, {.mw = 20, .tab = 2, .beep = true, .DoHL = true});
   status->buffer.freelines();
+  resize(status, 800, 400);
   Print(status, rep('x', 100), kNormal);
   EXPECT_EQ(textsOf(status), (std::vector<std::string>{rep('x', 86), rep('x', 14)}));
 }
@@ -614,6 +649,38 @@ TEST_F(PrintTest, RePaintShowsTheScrolledPlace) {
   EXPECT_EQ(canvas.texts.front().text, "line 29");
   EXPECT_EQ(canvas.texts.size(), 26u);  // 25 whole rows and a part at the top
   EXPECT_EQ(canvas.texts.back().text, "line 4");
+}
+
+TEST_F(PrintTest, RePaintDrawsEachRunInTheStyleItsCodesGive) {
+  win.boldWidth = 2;
+  Print(status, "a\x02" "bold\x02\x03" "04,02red\x1f\x16rev\x0f" "end", kInfo);
+  RecordingCanvas canvas;
+  RePaint(status, canvas, textArea(status));
+  struct Run {
+    std::string text;
+    int x;
+    Rgb colour, background;
+    unsigned fontStyle;
+    bool underline;
+  };
+  const Rgb red = codeColour(4), blue = codeColour(2);
+  const std::vector<Run> expected = {
+      {"a", 2, cr[kInfo], cr[kBackground], kFontPlain, false},
+      {"bold", 10, cr[kInfo], cr[kBackground], kFontBold, false},
+      {"red", 50, red, blue, kFontPlain, false},
+      {"rev", 74, blue, red, kFontPlain, true},
+      {"end", 98, cr[kInfo], cr[kBackground], kFontPlain, false},
+  };
+  ASSERT_EQ(canvas.texts.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const Ink& ink = canvas.texts[i].ink;
+    EXPECT_EQ(canvas.texts[i].text, expected[i].text);
+    EXPECT_EQ(canvas.texts[i].x, expected[i].x) << expected[i].text;
+    EXPECT_EQ(ink.colour, expected[i].colour) << expected[i].text;
+    EXPECT_EQ(ink.background, expected[i].background) << expected[i].text;
+    EXPECT_EQ(ink.fontStyle, expected[i].fontStyle) << expected[i].text;
+    EXPECT_EQ(ink.underline, expected[i].underline) << expected[i].text;
+  }
 }
 
 TEST_F(PrintTest, RePaintWhileSelectingInvertsTheSelection) {

@@ -78,12 +78,23 @@ class ClientTest : public CommandTest {
     wsln.freelines();
   }
 
+  // Logical lines, whatever width the window wraps them to.
   std::vector<Printed> printed() const {
     std::vector<Printed> out;
-    for (const auto& rec : szch)
-      for (const LineNode& n : rec->buffer)
-        if (n.text != SP)
+    for (const auto& rec : szch) {
+      const LineNode* last = nullptr;
+      for (const LineNode& n : rec->buffer) {
+        if (n.text == SP) continue;
+        if (last && n.lineNo == last->lineNo) {
+          std::size_t skip = 0;
+          while (skip < static_cast<std::size_t>(n.indent) && n.text[skip] == ' ') ++skip;
+          out.back().text += n.text.substr(skip);
+        } else {
           out.push_back({rec->handle == status ? std::string() : rec->name, n.text, n.value});
+        }
+        last = &n;
+      }
+    }
     return out;
   }
 

@@ -43,6 +43,7 @@ class HeadlessWindows : public WindowServices {
  public:
   // Fixed font metrics: every character is charWidth pixels wide.
   int charWidth = 8;
+  int boldWidth = 0;  // added to each byte of bold text
   int fontHeight = 14;
   Rect frameClient{0, 0, 1000, 700};
   bool active = true;
@@ -144,6 +145,10 @@ class HeadlessWindows : public WindowServices {
   FontMetrics fontMetrics(FontId) override { return {fontHeight, 0, charWidth}; }
   int textWidth(FontId, std::string_view bytes) override {
     return static_cast<int>(bytes.size()) * charWidth;
+  }
+  int styledTextWidth(FontId font, std::string_view bytes, unsigned style) override {
+    const int bold = (style & kFontBold) ? boldWidth : 0;
+    return textWidth(font, bytes) + bold * static_cast<int>(bytes.size());
   }
   std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int) override {
     return std::nullopt;
