@@ -58,8 +58,8 @@ class Program {
     szPATH = home_.string() + "/";
     szINI = szPATH + "quib.ini";
     szNickName = {"me", ""};
-    MakeNewWindow(kStatusName, 0);
-    channel_ = MakeNewWindow("#a", 0);
+    MakeNewWindow(kStatusName);
+    channel_ = MakeNewWindow("#a");
   }
   ~Program() {
     resetWindows();

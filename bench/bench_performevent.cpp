@@ -38,8 +38,8 @@ class Program {
     szPATH = home_.string() + "/";
     szINI = szPATH + "quib.ini";
     szNickName = {"me", ""};
-    MakeNewWindow(kStatusName, 0);
-    MakeNewWindow("#a", 0);
+    MakeNewWindow(kStatusName);
+    MakeNewWindow("#a");
     for (int i = 0; i < 20; ++i)
       szfr.aline(fmt::format("{}:*!*@host{}.example.org", i + 1, i), false, 0);
   }
@@ -80,7 +80,7 @@ void BM_PerformTextEvent(benchmark::State& state) {
   said.tk.trailing = 3;
   said.userhost = "bob@host9.example.org";
   said.currwin = statusRecord();
-  for (auto _ : state) benchmark::DoNotOptimize(performevent(said, "ON TEXT", 1));
+  for (auto _ : state) benchmark::DoNotOptimize(performevent(said, "ON TEXT", EventKind::Event));
   std::string hits;
   getvar("%hits", hits);
   if (hits.empty()) state.SkipWithError("the matching definition never ran");

@@ -96,7 +96,7 @@ class Program {
     szPATH = home_.string() + "/";
     szINI = szPATH + "quib.ini";
     szNickName[0] = "me";
-    MakeNewWindow(kStatusName, 0);
+    MakeNewWindow(kStatusName);
     parseline(":me!me@my.host JOIN :#big");
   }
   ~Program() {

@@ -18,8 +18,8 @@ void ChildResized(Hwnd window) {
   if (!rec) return;
   if (ws().showState(window) != ShowState::Minimized) {
     rec->textWidth = ws().clientRect(window).width();
-    rec->iconMark = 0;
-    ws().setIconMark(window, 0);
+    rec->iconMark = IconMark::None;
+    ws().setIconMark(window, IconMark::None);
   }
   SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
 }

@@ -122,13 +122,13 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
     if (beepRequest) beepRequest = 2;
   }
 
-  if (!separator && minimized && rec->kind != WindowKind::Transfer && rec->iconMark != 2 &&
-      (rec->iconMark != 1 || highlighted)) {
-    rec->iconMark = highlighted ? 2 : 1;
+  if (!separator && minimized && rec->kind != WindowKind::Transfer &&
+      rec->iconMark != IconMark::Highlight && (rec->iconMark != IconMark::Text || highlighted)) {
+    rec->iconMark = highlighted ? IconMark::Highlight : IconMark::Text;
     ws().setIconMark(h, rec->iconMark);
   }
 
-  if (beepRequest && !BeepTimer && rec->createOption == 0) {
+  if (beepRequest && !BeepTimer && rec->createOption == NewWindow::Normal) {
     const bool inBuffer = beepRequest == 2 && opt.bmwb && !minimized;
     const bool unseen = (CActive != h || !Active) && rec->beeping;
     if (inBuffer || unseen) ws().beep();

@@ -75,7 +75,7 @@ bool InitializeInstance() {
   if (!ws().createFrame(rect, state)) return false;
   ws().startTimer(timer::Main, 1000);
   setcolors();
-  return MakeNewWindow(kStatusName, 0) != 0;
+  return MakeNewWindow(kStatusName) != 0;
 }
 
 // A server named on the command line counts even while [Quib] host is empty:

@@ -43,8 +43,8 @@ void ModifySysMenu(WindowRecord* rec) {
   items.push_back(item(cmd::WindowFont, "&Font"));
   if (text) items.push_back(item(cmd::Logging, "&Logging", rec->logFile >= 0));
   if (k == WindowKind::Channel || k == WindowKind::Query)
-    items.push_back(item(cmd::Beeping, "&Beeping", rec->beeping != 0));
-  if (!rec->inFrame) items.push_back(item(cmd::OnTop, "&On Top", rec->onTop != 0));
+    items.push_back(item(cmd::Beeping, "&Beeping", rec->beeping));
+  if (!rec->inFrame) items.push_back(item(cmd::OnTop, "&On Top", rec->onTop));
   items.push_back(item(0, ""));  // separator
   ws().setWindowMenu(rec->handle, items);
 }

@@ -36,6 +36,13 @@ inline constexpr std::size_t kFontNameSize = 100;
 inline constexpr const char* kStatusName = "Status Window";
 inline constexpr const char* kMessageWindowName = "Message Window";
 
+// How MakeNewWindow opens a window.
+enum class NewWindow : std::uint8_t {
+  Normal,
+  Quiet,        // minimized, without arrival beeps: a file server, a send the peer asked for
+  OfferedChat,  // a chat we offer: in view, and its arrival beeps not held back
+};
+
 struct WindowRecord {
   Hwnd handle = 0;
   std::string name;
@@ -48,14 +55,14 @@ struct WindowRecord {
   int textWidth = 0;  // client width, kept while minimized so text can still be wrapped
   int logFile = -1;  // open log file descriptor, -1 when not logging
   WindowKind kind = WindowKind::Unset;
-  std::uint8_t iconMark = 0;  // 0 none, 1 text while minimized, 2 highlighted text
-  int beeping = 0;
-  int createOption = 0;  // nonzero suppresses the arrival beep
-  int parted = 0;
-  int rejoinPending = 0;
+  IconMark iconMark = IconMark::None;
+  bool beeping = false;
+  NewWindow createOption = NewWindow::Normal;  // other than Normal: no arrival beep
+  bool parted = false;
+  bool rejoinPending = false;
   bool rejoinAtLogon = false;  // a channel kept across a lost connection
   int nickListWidth = 0;
-  int onTop = 0;
+  bool onTop = false;
   LineList buffer;
   FontId font = 0;
   std::string fontName = "FixedSys";
@@ -98,10 +105,9 @@ WindowKind kindForName(std::string_view name);
 std::string classForName(std::string_view name);
 bool isMessageWindow(const WindowRecord* rec);
 
-// Creates the record and its window. option: 5 for a DCC chat we offer, 1 for
-// a file server, a send's quiet flag for a send window, otherwise 0. Answers
-// the handle, or 0 after printing the failure in the status window.
-Hwnd MakeNewWindow(std::string_view name, int option);
+// Creates the record and its window. Answers the handle, or 0 after printing
+// the failure in the status window.
+Hwnd MakeNewWindow(std::string_view name, NewWindow option = NewWindow::Normal);
 // The window is asked to close: answers whether it may (the record is then
 // already freed).
 bool closewindow(Hwnd handle);

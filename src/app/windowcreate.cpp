@@ -31,7 +31,7 @@ bool startsMinimized(WindowRecord* rec, int savedState) {
   switch (rec->kind) {
     case WindowKind::Status: return savedState == 1;
     case WindowKind::Transfer: {
-      const bool minimized = mindcc || rec->createOption;
+      const bool minimized = mindcc || rec->createOption != NewWindow::Normal;
       mindcc = 0;  // one window only
       return minimized;
     }
@@ -43,12 +43,11 @@ bool startsMinimized(WindowRecord* rec, int savedState) {
     default: return false;
   }
   if (rec->className != "chat" && rec->className != "fserv") return opt.iqw;
-  if (rec->createOption == 5) {
-    // A chat we offer opens in view, and its arrival beeps are not held back.
-    rec->createOption = 0;
+  if (rec->createOption == NewWindow::OfferedChat) {
+    rec->createOption = NewWindow::Normal;
     return false;
   }
-  if (rec->createOption) return true;
+  if (rec->createOption == NewWindow::Quiet) return true;
   return rec->className == "chat" && opt.das == 1 && opt.accrm == 1;
 }
 
@@ -108,7 +107,7 @@ bool logsAtStart(const WindowRecord* rec) {
 
 }  // namespace
 
-Hwnd MakeNewWindow(std::string_view name, int option) {
+Hwnd MakeNewWindow(std::string_view name, NewWindow option) {
   WindowRecord* rec = chnew();
   if (!rec) {
     Print(statwin, "*** Error allocating memory for window!", kError);

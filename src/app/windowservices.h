@@ -17,6 +17,9 @@ using Hwnd = int;
 // A platform font handle; 0 is "no font".
 using FontId = int;
 
+// What a minimized window's icon shows of the text that arrived meanwhile.
+enum class IconMark : std::uint8_t { None, Text, Highlight };
+
 struct Rect {
   int left = 0;
   int top = 0;
@@ -147,7 +150,7 @@ class WindowServices {
   // count display lines came in at the bottom of a window that shows the
   // newest text: what it showed moved up by as many lines.
   virtual void linesAdded(Hwnd w, int count) = 0;
-  virtual void setIconMark(Hwnd w, int mark) = 0;  // 0 none, 1 text, 2 highlight
+  virtual void setIconMark(Hwnd w, IconMark mark) = 0;
   virtual std::string inputText(Hwnd w) = 0;
   virtual void setInputText(Hwnd w, const std::string& text) = 0;
   virtual void enableInput(Hwnd w, bool enabled) = 0;

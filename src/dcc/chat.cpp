@@ -215,7 +215,7 @@ void DoChatSend(ChatSession* rec) {
 
 // Accepts a request: the window opens, then the connect starts.
 void DoAutoChat(ChatSession* rec) {
-  rec->window = MakeNewWindow(chatname(rec), 0);
+  rec->window = MakeNewWindow(chatname(rec));
   if (!rec->window) {
     Pp(statwin, "*** Unable to open DCC Chat window!", kError);
     return cinit(rec, false);
@@ -303,7 +303,8 @@ int DoDCCChat(std::string_view given, int mode, bool fromRemote) {
   rec.fromRemote = fromRemote;
   rec.nick = cutTo(nick, 99);
   rec.fileServer = mode == 2;
-  rec.window = MakeNewWindow(chatname(&rec), rec.fileServer ? 1 : 5);
+  rec.window =
+      MakeNewWindow(chatname(&rec), rec.fileServer ? NewWindow::Quiet : NewWindow::OfferedChat);
   if (!rec.window) {
     cinit(&rec, false);
     Pp(statwin, "*** Unable to open DCC Chat window!", kError);

@@ -234,7 +234,7 @@ int DoDCCGet(GetTransfer* g) {
   }
   g->lastActivity = now();
   g->state = GetState::Receiving;
-  g->window = MakeNewWindow(fmt::sprintf("Get %s %s", g->nick, g->fileName), 0);
+  g->window = MakeNewWindow(fmt::sprintf("Get %s %s", g->nick, g->fileName));
   if (!g->window) {
     Pp(statwin, "*** Unable to open DCC Get window!", kError);
     ginit(g, false);

@@ -289,7 +289,8 @@ bool offerfile(const std::string& nick, const std::string& given, const std::str
   s->fileSize = static_cast<std::uint64_t>(st.st_size);
   s->fromRemote = fromRemote;
   szss.push_back(std::move(owned));
-  s->window = MakeNewWindow(fmt::sprintf("Send %s %s", s->nick, s->fileName), fromRemote ? 1 : 0);
+  s->window = MakeNewWindow(fmt::sprintf("Send %s %s", s->nick, s->fileName),
+                            fromRemote ? NewWindow::Quiet : NewWindow::Normal);
   if (!s->window) {
     sinit(s, false);
     Pp(statwin, "*** Unable to open window for DCC Send", kError);

@@ -11,7 +11,7 @@ namespace quib {
 
 void leaveChannel(WindowRecord* rec) {
   if (Sock < 0 || rec->parted) return;
-  rec->parted = 1;
+  rec->parted = true;
   parseline(fmt::sprintf(":%s!%s PART %s", szNickName[wnick], myuserhost, rec->name));
   Sendline(fmt::sprintf("PART %s\n", rec->name), 0);
 }

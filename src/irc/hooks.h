@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "irc/eventkind.h"
 #include "irc/messages.h"
 #include "irc/serverline.h"
 #include "util/linelist.h"
@@ -18,11 +19,11 @@ namespace quib {
 // request takes a reply.
 namespace remotehooks {
 
-// Runs the event definitions for an event (kind 0 raw, 1 event, 2 CTCP).
+// Runs the event definitions of the kind for an event.
 // Answers 1 to carry on with the normal handling, 0 when a definition halted
 // it (remote/dispatch.h).
-inline int (*performevent)(ServerLine& line, std::string_view name, int kind) =
-    [](ServerLine&, std::string_view, int) { return 1; };
+inline int (*performevent)(ServerLine& line, std::string_view name, EventKind kind) =
+    [](ServerLine&, std::string_view, EventKind) { return 1; };
 // A CTCP request in the line's text from its sender; w is the channel or
 // query window it belongs to, or null (remote/ctcp.h).
 inline void (*doctcp)(ServerLine& line, WindowRecord* w) = [](ServerLine&, WindowRecord*) {};

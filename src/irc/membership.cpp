@@ -44,7 +44,7 @@ void show(WindowRecord* rec, std::string line, int colour) {
 
 // Offers the event to the remote definitions; false when one halted it.
 bool event(ServerLine& line, std::string_view name) {
-  return !opt.lfe || remotehooks::performevent(line, name, 1);
+  return !opt.lfe || remotehooks::performevent(line, name, EventKind::Event);
 }
 
 void send(const std::string& line) {
@@ -119,7 +119,7 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
       ws().show(rec->handle, ShowState::Normal, true);
     ws().activate(rec->handle);
     if (rec->rejoinPending) {
-      rec->rejoinPending = 0;
+      rec->rejoinPending = false;
       ws().enableInput(rec->handle, true);
       show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
       user(who, rec, kNickSet, status);
@@ -132,7 +132,7 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
     send(fmt::sprintf("PART %s\n", channel));
     return false;
   }
-  WindowRecord* rec = findhwnd(MakeNewWindow(channel, 0));
+  WindowRecord* rec = findhwnd(MakeNewWindow(channel));
   if (!rec) {
     show(statusRecord(), "*** ERROR: Unable to open Channel Window", kError);
     return false;
@@ -152,7 +152,7 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
 void ownPart(ServerLine& line, WindowRecord* rec, const std::string& channel) {
   if (!ownPartHandled.insert(rec).second) return;
   const bool closing = rec->parted;
-  rec->parted = 1;
+  rec->parted = true;
   event(line, "ON PART");
   // The channel's nicks leave the address list unless seen elsewhere.
   adlMayHoldStrays();
@@ -245,9 +245,9 @@ void kick(ServerLine& line) {
            kInfo);
       show(rec, "*** Attempting to rejoin...", kFeedback);
       ws().enableInput(rec->handle, false);
-      rec->rejoinPending = 1;
+      rec->rejoinPending = true;
     } else {
-      rec->parted = 1;
+      rec->parted = true;
       adlMayHoldStrays();
       closeChannelWindow(rec);
     }

@@ -36,11 +36,11 @@ bool ignored(const ServerLine& line, std::string_view kind) {
 
 // Remote event definitions only hear of events while they listen.
 bool eventCarriesOn(ServerLine& line, std::string_view name) {
-  return !opt.lfe || remoteEvent(line, name, 1);
+  return !opt.lfe || remoteEvent(line, name, EventKind::Event);
 }
 
 void raiseEvent(ServerLine& line, std::string_view name) {
-  if (opt.lfe) remoteEvent(line, name, 1);
+  if (opt.lfe) remoteEvent(line, name, EventKind::Event);
 }
 
 void stamp(ServerLine& line) {
@@ -104,7 +104,7 @@ void newQuery(ServerLine& line) {
   // A sender that cannot name a query window (a broken prefix) is shown in
   // the status window rather than opening a window of another kind.
   const bool nameable = !line.sender().empty() && kindForName(line.sender()) == WindowKind::Query;
-  WindowRecord* w = nameable ? findhwnd(MakeNewWindow(line.sender(), 0)) : statusRecord();
+  WindowRecord* w = nameable ? findhwnd(MakeNewWindow(line.sender())) : statusRecord();
   if (!w) {
     Pp(statwin, "*** ERROR: Unable to open Query Window", kError);
     return;
@@ -263,7 +263,7 @@ std::string ctcpReply(const ServerLine& line, std::string_view reply) {
 
 }  // namespace
 
-bool remoteEvent(ServerLine& line, std::string_view name, int kind) {
+bool remoteEvent(ServerLine& line, std::string_view name, EventKind kind) {
   return remotehooks::performevent(line, name, kind) != 0;
 }
 
@@ -291,12 +291,12 @@ void eventsound(int option, EventSound which) {
   }
 }
 
-int dodmw(ServerLine& line, int kind) {
+int dodmw(ServerLine& line, EventSound sound) {
   WindowRecord* w = exists(kMessageWindowName);
   if (!w) {
-    w = findhwnd(MakeNewWindow(kMessageWindowName, 0));
+    w = findhwnd(MakeNewWindow(kMessageWindowName));
     if (w)
-      eventsound(kind == 0 ? opt.boq : opt.bon, kind == 0 ? EventSound::Query : EventSound::Notice);
+      eventsound(sound == EventSound::Query ? opt.boq : opt.bon, sound);
   }
   if (!w) {
     line.currwin = statusRecord();
@@ -347,7 +347,7 @@ void query(ServerLine& line, WindowRecord* w) {
     privateText(line, w, 2);
     line.msg = fmt::sprintf("<%s>", line.sender());
   } else if (opt.udmw) {
-    if (!dodmw(line, 0)) {
+    if (!dodmw(line, EventSound::Query)) {
       printinfo(line, -1);
       return;
     }

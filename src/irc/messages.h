@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/window.h"
+#include "irc/eventkind.h"
 #include "irc/serverline.h"
 
 namespace quib {
@@ -27,21 +28,21 @@ void invite(ServerLine& line);
 void ping(ServerLine& line);
 void pong(ServerLine& line);
 
-// Makes the Message Window (created when missing, with the query sound for
-// kind 0, the notice sound for kind 1) the current window. When it cannot be
-// opened msg holds the error for the status window and the answer is 0.
-int dodmw(ServerLine& line, int kind);
-// Hands msg to a user-information lookup waiting for the sender; answers 1 when
-// it took it, so it must not be printed.
-int douwho(const ServerLine& line);
-
-// Runs the remote definitions for an event (kind 0 raw, 1 event); false
-// when one halted the normal handling. A window the definitions closed
-// meanwhile leaves currwin the status window.
-bool remoteEvent(ServerLine& line, std::string_view name, int kind);
-
 // The event sounds: option 1 beeps, 2 plays the event's [Waves] file.
 enum class EventSound { Query, Notice, Invite, Disconnect, Send };
 void eventsound(int option, EventSound which);
+
+// Makes the Message Window (created when missing, with its sound, Query or
+// Notice) the line's window. When it cannot be opened msg holds the error
+// for the status window and the answer is 0.
+int dodmw(ServerLine& line, EventSound sound);
+// Hands msg to a user-information lookup waiting for the sender; answers 1
+// when it took it, so it must not be printed.
+int douwho(const ServerLine& line);
+
+// Runs the remote definitions for an event; false
+// when one halted the normal handling. A window the definitions closed
+// meanwhile leaves currwin the status window.
+bool remoteEvent(ServerLine& line, std::string_view name, EventKind kind);
 
 }  // namespace quib

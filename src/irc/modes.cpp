@@ -159,7 +159,7 @@ void mode(ServerLine& line) {
 
   if (opt.mil && line.userhost) addnick(setter, *line.userhost, false);
   if (rec && opt.lfe && (!modenick.empty() || changed)) {
-    remotehooks::performevent(line, "ON MODE", 1);
+    remotehooks::performevent(line, "ON MODE", EventKind::Event);
     sendpendingmode(target);
   }
 }

@@ -21,18 +21,18 @@
 
 namespace quib {
 
-int InWhois = 0;
-int InWho = 0;
-int InStats = 0;
-int InInfo = 0;
-int Linking = 0;
-int LWTopic = 0;
+bool InWhois = false;
+bool InWho = false;
+bool InStats = false;
+bool InInfo = false;
+bool Linking = false;
+bool LWTopic = false;
 int InListing = 0;
-int away = 0;
+bool away = false;
 LineList szlinks;
 
 bool rawCarriesOn(ServerLine& line, int numeric) {
-  return !opt.lfr || remoteEvent(line, fmt::format("{}", numeric), 0);
+  return !opt.lfr || remoteEvent(line, fmt::format("{}", numeric), EventKind::Raw);
 }
 
 void showReply(ServerLine& line, int numeric, int first) {
@@ -108,8 +108,9 @@ bool isStats(int n) {
 }  // namespace
 
 void resetReplyGrouping() {
-  InWhois = InWho = InStats = InInfo = 0;
-  Linking = LWTopic = InListing = 0;
+  InWhois = InWho = InStats = InInfo = false;
+  Linking = LWTopic = false;
+  InListing = 0;
   szlinks.freelines();
   myuserhost.clear();
 }
@@ -166,7 +167,7 @@ void number(ServerLine& line, int numeric) {
     line.mw = 0;
   } else if (isStats(numeric)) {
     if (!InStats) line.BBlank = true;
-    InStats = 1;
+    InStats = true;
     line.mw = 0;
   } else {
     switch (numeric) {
@@ -190,7 +191,7 @@ void number(ServerLine& line, int numeric) {
           myuserhost = myuserhost.substr(0, myuserhost.find('@')) + "@" + line.tk[3];
         break;
       case 219:
-        InStats = 0;
+        InStats = false;
         line.ABlank = true;
         first = 4;
         break;
@@ -257,10 +258,10 @@ void number(ServerLine& line, int numeric) {
         break;
       case 371:
         if (!InInfo) line.BBlank = true;
-        InInfo = 1;
+        InInfo = true;
         break;
       case 374:
-        InInfo = 0;
+        InInfo = false;
         line.ABlank = true;
         break;
       case 392:

@@ -14,14 +14,14 @@
 namespace quib {
 
 // Grouping of multi-line replies; reset by the closing numeric or at connect.
-extern int InWhois;  // inside a WHOIS reply
-extern int InWho;    // inside a WHO reply
-extern int InStats;
-extern int InInfo;
-extern int Linking;    // links are being collected into szlinks
-extern int LWTopic;    // the last status line came from a topic reply
+extern bool InWhois;  // inside a WHOIS reply
+extern bool InWho;    // inside a WHO reply
+extern bool InStats;
+extern bool InInfo;
+extern bool Linking;   // links are being collected into szlinks
+extern bool LWTopic;   // the last status line came from a topic reply
 extern int InListing;  // 0 none, 1 a channel list was requested, 2 it is arriving
-extern int away;       // 1 while the server has us marked away
+extern bool away;      // the server has us marked away
 
 // The links being collected, newest first: "server,hub,hops description".
 extern LineList szlinks;

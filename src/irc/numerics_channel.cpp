@@ -59,7 +59,7 @@ void topicText(ServerLine& line) {
     w->setTopic(cutTo(line.tk[4], kMaxTopic));
     settitle(w);
   }
-  LWTopic = 1;
+  LWTopic = true;
   line.BBlank = true;
   line.mw = 0;
   showReply(line, 332, 3);
@@ -128,7 +128,7 @@ void names(ServerLine& line, std::size_t at) {
       if (!entry.address.empty() && opt.mil) addnick(entry.nick, entry.address, false);
     }
   }
-  LWTopic = 0;
+  LWTopic = false;
   line.BBlank = true;
   line.mw = 0;
   line.tab = static_cast<int>(channel.size()) + 1;
@@ -146,7 +146,7 @@ void namesEnd(ServerLine& line) {
 // 364: the links are collected quietly and shown as a tree at the end.
 void linksLine(ServerLine& line) {
   if (!Linking) {
-    Linking = 1;
+    Linking = true;
     szlinks.freelines();
     if (!rawCarriesOn(line, 364)) return;
     line.BBlank = true;
@@ -162,7 +162,7 @@ void linksEnd(ServerLine& line, int trailing) {
   if (!rawCarriesOn(line, 365)) return;
   if (Linking) {
     printlinks();
-    Linking = 0;
+    Linking = false;
   }
   line.ABlank = true;
   printinfo(line, trailing);
@@ -180,7 +180,7 @@ void cannotJoin(ServerLine& line, int numeric) {
                                         : "(requires the correct key)";
   WindowRecord* w = channelWindow(channel);
   if (w && (w->rejoinPending || w->rejoinAtLogon)) {
-    w->parted = 1;
+    w->parted = true;
     ChildClose(w->handle);
     line.msg = fmt::sprintf("%s unable to rejoin channel %s", channel, reason);
   } else {

@@ -41,7 +41,7 @@ void userLine(ServerLine& line, int numeric, const char* verb) {
 }
 
 void whoisUser(ServerLine& line) {
-  InWhois = 1;
+  InWhois = true;
   checknotify(1, line.tk[3]);
   learnAddress(line.tk[3], line.tk[4], line.tk[5]);
   if (remotehooks::uwhoReply(line, 311) || remotehooks::checkwhois(line, 1)) return;
@@ -51,7 +51,7 @@ void whoisUser(ServerLine& line) {
 void awayLine(ServerLine& line) {
   if (remotehooks::uwhoReply(line, 301)) return;
   if (InWhois) {
-    InWhois = 0;
+    InWhois = false;
     if (remotehooks::checkwhois(line, 2)) return;
   } else {
     line.BBlank = line.ABlank = true;
@@ -79,7 +79,7 @@ std::string idleText(const ServerLine& line) {
 }
 
 void whoisEnd(ServerLine& line, int trailing) {
-  InWhois = 0;
+  InWhois = false;
   if (remotehooks::uwhoReply(line, 318) || remotehooks::checkwhois(line, 3)) return;
   line.ABlank = true;
   showReply(line, 318, trailing);
@@ -121,7 +121,7 @@ void userhostReply(ServerLine& line, int trailing) {
 // 352: "#chan nick H user@host :0 real name".
 void whoLine(ServerLine& line) {
   if (!InWho) line.BBlank = true;
-  InWho = 1;
+  InWho = true;
   learnAddress(line.tk[7], line.tk[4], line.tk[5]);
   if (!rawCarriesOn(line, 352)) return;
   line.msg =
@@ -163,7 +163,7 @@ bool whoisReply(ServerLine& line, int numeric) {
       userLine(line, 314, "was");
       return true;
     case 315:
-      InWho = 0;
+      InWho = false;
       line.ABlank = true;
       showReply(line, 315, trailing);
       return true;

@@ -82,7 +82,7 @@ void ShowURLwindow() {
     bringtofront(urlwin);
     return;
   }
-  if (!MakeNewWindow("URL List", 0)) return;
+  if (!MakeNewWindow("URL List")) return;
   setURLtitle();
   FillURLwindow();
 }
@@ -90,7 +90,7 @@ void ShowURLwindow() {
 void urlCaught(const std::string& text) {
   if (!findhwnd(urlwin)) return;
   ws().listInsert(urlwin, opt.anqu ? 0 : -1, urlwindowline(text));
-  if (ws().showState(urlwin) == ShowState::Minimized) ws().setIconMark(urlwin, 2);
+  if (ws().showState(urlwin) == ShowState::Minimized) ws().setIconMark(urlwin, IconMark::Highlight);
 }
 
 void toggleURLwindow() {

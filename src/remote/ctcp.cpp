@@ -112,7 +112,7 @@ WindowRecord* stillopen(WindowRecord* w) {
 }
 
 void action(ServerLine& line, WindowRecord* w, std::string_view request) {
-  if (opt.lfe && !remoteEvent(line, "ON ACTION", 1)) return;
+  if (opt.lfe && !remoteEvent(line, "ON ACTION", EventKind::Event)) return;
   WindowRecord* target = checkctcpmsg(line, stillopen(w));
   if (target)
     showinconversation(line, target, doctcpaction(line.sender(), request), actionlinecolour());
@@ -231,7 +231,7 @@ bool plainname(std::string_view name) {
 WindowRecord* checkctcpmsg(ServerLine& line, WindowRecord* w) {
   if (w) return w;
   if (opt.udmw) {
-    if (dodmw(line, 0)) return line.currwin;
+    if (dodmw(line, EventSound::Query)) return line.currwin;
     printinfo(line, -1);
     return nullptr;
   }
@@ -240,7 +240,7 @@ WindowRecord* checkctcpmsg(ServerLine& line, WindowRecord* w) {
   if (chanprefix(line.target()) || line.sender().empty() ||
       kindForName(line.sender()) != WindowKind::Query)
     return statusRecord();
-  WindowRecord* query = findhwnd(MakeNewWindow(line.sender(), 0));
+  WindowRecord* query = findhwnd(MakeNewWindow(line.sender()));
   if (!query) return nullptr;
   if (opt.woq) Sendline(fmt::sprintf("WHOIS %s\n", line.sender()), 1);
   eventsound(opt.boq, EventSound::Query);
@@ -276,7 +276,7 @@ std::optional<SoundLine> doctcpsound(ServerLine* line, Hwnd window, std::string_
         if (opt.lfe) {
           nosoundfile = name;
           const bool carryOn =
-              line ? remoteEvent(*line, "ON NOSOUND", 1)
+              line ? remoteEvent(*line, "ON NOSOUND", EventKind::Event)
                    : performsessionevent("ON NOSOUND", {.nick = std::string(nick)}) != 0;
           nosoundfile.clear();
           if (!carryOn) return std::nullopt;
@@ -300,12 +300,12 @@ void doctcp(ServerLine& line, WindowRecord* w) {
   }
   if (exact(request, "VERSION")) {
     answer(line, "VERSION", kVersionReply);
-    if (opt.lfc) remoteEvent(line, withoutdelimiters(request), 2);
+    if (opt.lfc) remoteEvent(line, withoutdelimiters(request), EventKind::Ctcp);
     return;
   }
   if (opt.lfc) {
     const std::string_view said = withoutdelimiters(request);
-    if (said.empty() || !remoteEvent(line, said, 2)) return;
+    if (said.empty() || !remoteEvent(line, said, EventKind::Ctcp)) return;
     w = stillopen(w);
   }
   for (const Request& r : kRequests)

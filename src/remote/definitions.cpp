@@ -45,11 +45,11 @@ bool sameGroup(std::string_view a, std::string_view b) {
   return equalsIgnoreCase(a, b);
 }
 
-LineList& listof(int kind) {
+LineList& listof(EventKind kind) {
   switch (kind) {
-    case kRawKind:
+    case EventKind::Raw:
       return szraw;
-    case kCtcpKind:
+    case EventKind::Ctcp:
       return szcoms;
     default:
       return szevs;
@@ -77,7 +77,7 @@ std::string_view trimright(std::string_view field) {
   return field;
 }
 
-const LineList& definitionlist(int kind) {
+const LineList& definitionlist(EventKind kind) {
   return listof(kind);
 }
 
@@ -110,10 +110,10 @@ LineList::const_iterator DefinitionWalk::next() {
   return end_;
 }
 
-bool readhead(std::string_view line, int kind, DefinitionHead& head) {
+bool readhead(std::string_view line, EventKind kind, DefinitionHead& head) {
   head = DefinitionHead();
   line = skipblanks(line);
-  if (kind != kRawKind) {
+  if (kind != EventKind::Raw) {
     if (startsWithIgnoreCase(line, "me:")) {
       head.me = true;
       line = skipblanks(line.substr(3));
@@ -188,15 +188,15 @@ bool comparisonholds(const DefinitionHead& head, int alevel, int ulevel) {
   return true;
 }
 
-bool namematches(std::string_view name, std::string_view eventype, int kind, bool chained) {
-  if (kind == kEventKind && !chained) return name == "*" || equalsIgnoreCase(name, eventype);
+bool namematches(std::string_view name, std::string_view eventype, EventKind kind, bool chained) {
+  if (kind == EventKind::Event && !chained) return name == "*" || equalsIgnoreCase(name, eventype);
   std::string value;
   if (!name.empty() && name.front() == '%') {
     if (!getvar(name, value)) return false;
     name = value;
   }
   if (name == "*") return true;
-  if (kind == kRawKind && !chained) return toNumber(name) == toNumber(eventype);
+  if (kind == EventKind::Raw && !chained) return toNumber(name) == toNumber(eventype);
   return !name.empty() && startsWithIgnoreCase(eventype, name) &&
          (eventype.size() == name.size() || eventype[name.size()] == ' ');
 }
@@ -222,7 +222,7 @@ LineList blocklines(const LineList& list, LineList::const_iterator at, std::stri
 
 int setgroup(std::string_view name, bool enable) {
   int changed = 0;
-  for (int kind : {kCtcpKind, kEventKind, kRawKind})
+  for (EventKind kind : {EventKind::Ctcp, EventKind::Event, EventKind::Raw})
     forEachHeader(listof(kind), [&](LineNode& node, const GroupLine& g) {
       if (!sameGroup(g.name, name)) return;
       const bool disabled = equalsIgnoreCase(g.state, "disabled");
@@ -234,7 +234,7 @@ int setgroup(std::string_view name, bool enable) {
   return changed;
 }
 
-std::vector<std::string> groupheaders(int kind) {
+std::vector<std::string> groupheaders(EventKind kind) {
   std::vector<std::string> headers;
   forEachHeader(listof(kind),
                 [&](LineNode& node, const GroupLine&) { headers.push_back(node.text); });

@@ -17,14 +17,14 @@
 #include <vector>
 
 #include "config/lists.h"
+#include "irc/eventkind.h"
 #include "script/commands.h"
 #include "util/linelist.h"
 
 namespace quib {
 
-// The kinds performevent takes, and the list each one reads.
-enum RemoteKind : int { kRawKind = 0, kEventKind = 1, kCtcpKind = 2 };
-const LineList& definitionlist(int kind);
+// The list each kind of event reads.
+const LineList& definitionlist(EventKind kind);
 
 // The text without its trailing blanks, as fields and commands are read.
 std::string_view trimright(std::string_view field);
@@ -60,7 +60,7 @@ struct DefinitionHead {
 
 // Reads a line of the kind into head; false when it is no definition (no
 // ":" after the levelspec, nothing after it). A raw line has no levelspec.
-bool readhead(std::string_view line, int kind, DefinitionHead& head);
+bool readhead(std::string_view line, EventKind kind, DefinitionHead& head);
 
 // The level that grants the definition to a person with the level list
 // ("10,=20#"): its general level when that grants it, else the definition's
@@ -75,7 +75,7 @@ bool comparisonholds(const DefinitionHead& head, int alevel, int ulevel);
 // "*" or a prefix of eventype ending where it ends or at a blank (PING
 // answers "PING 123", not "PINGX"). Raw: "*" or the same number. Outside
 // events a "%" name stands for its variable's value.
-bool namematches(std::string_view name, std::string_view eventype, int kind, bool chained);
+bool namematches(std::string_view name, std::string_view eventype, EventKind kind, bool chained);
 
 // What a command part alone says: "=" cancels the choices made so far in
 // the scan, "!" halts the caller's normal handling and runs nothing.
@@ -93,7 +93,7 @@ LineList blocklines(const LineList& list, LineList::const_iterator at, std::stri
 // disable the other way. Answers how many changed.
 int setgroup(std::string_view name, bool enable);
 // The group header lines of a kind's list, in list order.
-std::vector<std::string> groupheaders(int kind);
+std::vector<std::string> groupheaders(EventKind kind);
 
 // The commands: remote, events and commands switch the definitions on and
 // off; enable, disable and groups act on groups.

@@ -57,7 +57,7 @@ struct Choice {
 
 // How the current event's lines are tested.
 struct Scan {
-  int kind = kEventKind;
+  EventKind kind = EventKind::Event;
   bool chained = false;
   EventLine event;
   int secondlevel = 0;  // the second person's level, for the comparisons
@@ -84,7 +84,7 @@ Choice scan(const Scan& s, int result) {
     // Every test must hold, so the name, which most lines fail, comes first.
     if (!namematches(head.name, revent.eventype, s.kind, s.chained)) continue;
     int granted = 0;
-    if (s.kind != kRawKind) {
+    if (s.kind != EventKind::Raw) {
       if (head.level <= choice.level || (head.me && !isme(revent.mainnick)) ||
           !comparisonholds(head, revent.alevel, s.secondlevel))
         continue;
@@ -93,10 +93,10 @@ Choice scan(const Scan& s, int result) {
     }
     std::string_view command;
     modelines.clear();
-    if (s.chained || s.kind == kCtcpKind) {
+    if (s.chained || s.kind == EventKind::Ctcp) {
       if (head.notMe && isme(revent.mainnick)) continue;
       command = head.remainder;
-    } else if (s.kind == kRawKind) {
+    } else if (s.kind == EventKind::Raw) {
       if (!rawmatches(head.remainder, command)) continue;
     } else if (!s.event.form || !checklinematch(s.event, head, command, modelines)) {
       continue;
@@ -106,18 +106,18 @@ Choice scan(const Scan& s, int result) {
       choice = Choice();
       continue;
     }
-    choice.level = s.kind == kRawKind ? 1 : head.level;
+    choice.level = s.kind == EventKind::Raw ? 1 : head.level;
     choice.granted = granted;
     choice.command.assign(command);
     choice.modelines.swap(modelines);
     choice.line = line;
-    if (marker == Marker::Halt || s.kind == kRawKind) break;
+    if (marker == Marker::Halt || s.kind == EventKind::Raw) break;
   }
   return choice;
 }
 
 // Runs the choice; false when a command failed or the chain ran over.
-bool execute(const Choice& choice, int kind, int& result, std::string& stack) {
+bool execute(const Choice& choice, EventKind kind, int& result, std::string& stack) {
   std::string_view command = trimright(skipblanks(choice.command));
   if (command == "!") {
     result = 0;
@@ -140,7 +140,7 @@ bool execute(const Choice& choice, int kind, int& result, std::string& stack) {
   for (const std::string& line : choice.modelines) Sendline(line + "\n", 1);
   if (command.empty()) return true;
   if (revent.paras.empty() && !revent.parms.empty()) tokenizeparms();
-  revent.clevel = kind == kRawKind ? 0 : choice.level;
+  revent.clevel = kind == EventKind::Raw ? 0 : choice.level;
   revent.ulevel = choice.granted;
   int answer = Continue;
   if (command.front() == '{') {
@@ -184,11 +184,11 @@ bool unstack(std::string& stack, int& result, std::string& name) {
 }
 
 // What the event's lines are tested with, and its $chan and $parms.
-EventLine eventline(std::string_view name, int kind) {
+EventLine eventline(std::string_view name, EventKind kind) {
   EventLine line;
-  if (kind == kRawKind) {
+  if (kind == EventKind::Raw) {
     if (revent.line) revent.parms = cutTo(revent.line->tk.join(2), kRawParmsMax);
-  } else if (kind == kCtcpKind) {
+  } else if (kind == EventKind::Ctcp) {
     revent.parms.assign(name);
   } else if ((line.form = findevent(name))) {
     line.match = eventtext(line.form->match);
@@ -207,7 +207,7 @@ bool raisemodeevent(const ServerLine& line, std::string_view name, const std::st
   revent.line = &line;
   revent.mainnick = line.sender();
   revent.othernick = other;
-  return doevent(name, kEventKind, result);
+  return doevent(name, EventKind::Event, result);
 }
 
 // ON MODE (or ON SERVERMODE) when modes other than o, v and b changed and
@@ -238,7 +238,7 @@ int modeevents(const ServerLine& line) {
 
 }  // namespace
 
-bool doevent(std::string_view name, int kind, int& result) {
+bool doevent(std::string_view name, EventKind kind, int& result) {
   revent.eventype.assign(name);
   revent.chan.clear();
   revent.parms.clear();
@@ -272,17 +272,17 @@ bool doevent(std::string_view name, int kind, int& result) {
   }
 }
 
-int performevent(ServerLine& line, std::string_view name, int kind) {
+int performevent(ServerLine& line, std::string_view name, EventKind kind) {
   int result = 1;
   {
     ContextScope scope;
     revent = RemoteEvent();
     revent.line = &line;
     revent.mainnick = line.sender();
-    if (kind == kEventKind && equalsIgnoreCase(name, "ON MODE")) {
+    if (kind == EventKind::Event && equalsIgnoreCase(name, "ON MODE")) {
       result = modeevents(line);
     } else {
-      if (kind == kEventKind)
+      if (kind == EventKind::Event)
         if (const EventSpec* form = findevent(name)) revent.othernick = eventtext(form->other);
       doevent(name, kind, result);
     }
@@ -299,7 +299,7 @@ int performsessionevent(std::string_view name, const SessionEvent& session) {
   revent.session = session;
   revent.mainnick = session.nick;
   int result = 1;
-  doevent(name, kEventKind, result);
+  doevent(name, EventKind::Event, result);
   return result;
 }
 

@@ -9,19 +9,20 @@
 
 #include <string_view>
 
+#include "irc/eventkind.h"
 #include "remote/events.h"
 
 namespace quib {
 
-// Runs the definitions for an event of a server line: kind 0 raw
-// (name is the reply number), 1 event ("ON TEXT"), 2 CTCP (name is the
-// request without its delimiters). "ON MODE" raises all the events of the
+// Runs the definitions of the kind for an event of a server line (the
+// name of a raw event is the reply number, of a CTCP event the request
+// without its delimiters). "ON MODE" raises all the events of the
 // mode change: ON MODE or ON SERVERMODE, then ON OP, ON SERVEROP, ON DEOP
 // and ON BAN for each item collected, until one halts. Answers 1 to carry
 // on with the normal handling, 0 when a definition halted it. Callers raise
-// an event only while its definitions listen (lfr, lfe, lfc).
-// A window of the line's that the commands closed becomes the status window.
-int performevent(ServerLine& line, std::string_view name, int kind);
+// an event only while its definitions listen (lfr, lfe, lfc). A window of
+// the line's that the commands closed becomes the status window.
+int performevent(ServerLine& line, std::string_view name, EventKind kind);
 
 // The same for an event raised by a DCC session or the notify list, whose
 // person and texts come from session rather than from a server line.
@@ -30,6 +31,6 @@ int performsessionevent(std::string_view name, const SessionEvent& session);
 // One scan and what it chose, chains included, for the event context as
 // performevent leaves it; result becomes 0 when a definition halted the
 // caller. False when a command failed, which ends the dispatch.
-bool doevent(std::string_view name, int kind, int& result);
+bool doevent(std::string_view name, EventKind kind, int& result);
 
 }  // namespace quib

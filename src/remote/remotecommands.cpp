@@ -59,8 +59,8 @@ ListPlace place(RemoteList which) {
   }
 }
 
-constexpr std::pair<int, const char*> kSections[] = {
-    {kCtcpKind, "Commands"}, {kEventKind, "Events"}, {kRawKind, "Raw"}};
+constexpr std::pair<EventKind, const char*> kSections[] = {
+    {EventKind::Ctcp, "Commands"}, {EventKind::Event, "Events"}, {EventKind::Raw, "Raw"}};
 
 }  // namespace
 

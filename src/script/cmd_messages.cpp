@@ -64,7 +64,7 @@ WindowRecord* querywindow(const CommandCall& call, const std::string& nick) {
   }
   const int iconify = opt.iqw;
   opt.iqw = 0;
-  const Hwnd made = MakeNewWindow(nick, 0);
+  const Hwnd made = MakeNewWindow(nick);
   opt.iqw = iconify;
   if (!made) {
     fail(statwin, "*** ERROR: Unable to open Query Window", kError);
@@ -274,7 +274,7 @@ int donormalmessage(Hwnd window, std::string_view said, bool remote) {
   echo(rec->handle, owntext(said), owncolour());
   if (opt.caok && away) {
     Sendline("AWAY\n", remote ? 1 : 0);
-    away = 0;
+    away = false;
   }
   return 1;
 }

@@ -90,7 +90,7 @@ void ShowNotifywindow() {
     bringtofront(notifywin);
     return;
   }
-  const Hwnd made = MakeNewWindow("Notify List", 0);
+  const Hwnd made = MakeNewWindow("Notify List");
   if (!made) return;
   for (const NotifyEntry& e : sznotify)
     if (e.online) ws().listInsert(made, -1, windowline(e));

@@ -151,9 +151,9 @@ void ChildWindow::applyScroll() {
   scroll_->setPageStep(std::max(1, (text_ ? text_->height() : height()) / lineHeight_));
 }
 
-void ChildWindow::setIconMark(int mark) {
+void ChildWindow::setIconMark(IconMark mark) {
   if (!container_) return;
-  if (mark == 0) {
+  if (mark == IconMark::None) {
     container_->setWindowIcon(QIcon());
     return;
   }
@@ -161,7 +161,7 @@ void ChildWindow::setIconMark(int mark) {
   QPixmap icon(16, 16);
   icon.fill(toQColor(cr[11]));
   QPainter painter(&icon);
-  painter.setPen(QPen(toQColor(cr[mark == 2 ? 13 : 12]), 4));
+  painter.setPen(QPen(toQColor(cr[mark == IconMark::Highlight ? 13 : 12]), 4));
   painter.drawRect(2, 2, 12, 12);
   painter.end();
   container_->setWindowIcon(QIcon(icon));

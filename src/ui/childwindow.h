@@ -49,7 +49,7 @@ class ChildWindow : public QWidget {
   // The caption and the scroll bar change at the next frame.
   void setCaption(const QString& caption);
   void setScroll(int max, int pos);
-  void setIconMark(int mark);
+  void setIconMark(IconMark mark);
   void setWindowMenu(const std::vector<MenuItem>& items);
   void checkWindowMenu(int command, bool checked);
   std::string inputText() const;

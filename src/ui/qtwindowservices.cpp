@@ -473,7 +473,7 @@ std::vector<int> QtWindowServices::listSelection(Hwnd w) {
   return window ? window->listSelection() : std::vector<int>{};
 }
 
-void QtWindowServices::setIconMark(Hwnd w, int mark) {
+void QtWindowServices::setIconMark(Hwnd w, IconMark mark) {
   if (ChildWindow* window = child(w)) window->setIconMark(mark);
 }
 

@@ -75,7 +75,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void setScroll(Hwnd w, int max, int pos) override;
   void invalidate(Hwnd w) override;
   void linesAdded(Hwnd w, int count) override;
-  void setIconMark(Hwnd w, int mark) override;
+  void setIconMark(Hwnd w, IconMark mark) override;
   std::string inputText(Hwnd w) override;
   void setInputText(Hwnd w, const std::string& text) override;
   void enableInput(Hwnd w, bool enabled) override;

@@ -327,7 +327,7 @@ TEST_F(PrintTest, HighlightBeepReplacesTheRequestedBeep) {
   setHighlightWords("quib");
   opt.highlight = 1;
   opt.bohw = 1;
-  status->beeping = 1;
+  status->beeping = true;
   CActive = 0;
   Print(status, "quib", kNormal, {.beep = true, .DoHL = true});
   EXPECT_EQ(win.beeps, 1);
@@ -344,7 +344,7 @@ struct BeepCase {
   bool bmwb;
   bool scrolledBack;
   bool minimized;
-  int createOption;
+  bool createOption;  // opened with an option other than Normal
   bool beepTimer;
   int beeps;
 };
@@ -358,7 +358,7 @@ TEST_P(Beeps, FollowTheRules) {
   if (c.scrolledBack) scrollWindow(chan, Scroll::Top);
   if (c.minimized) win.show(chan->handle, ShowState::Minimized, false);
   chan->beeping = c.beeping;
-  chan->createOption = c.createOption;
+  chan->createOption = c.createOption ? NewWindow::OfferedChat : NewWindow::Normal;
   CActive = c.activeChild ? chan->handle : status->handle;
   Active = c.frameActive;
   opt.bmwb = c.bmwb;
@@ -373,17 +373,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // request, beeping, active child, frame active, bmwb, scrolled back, minimized,
         // createOption, beep train running, beeps heard
-        BeepCase{"NotRequested", 0, true, false, true, true, false, false, 0, false, 0},
-        BeepCase{"InactiveWindow", 1, true, false, true, true, false, false, 0, false, 1},
-        BeepCase{"ActiveWindowIsSilent", 1, true, true, true, true, false, false, 0, false, 0},
-        BeepCase{"InactiveFrame", 1, true, true, false, true, false, false, 0, false, 1},
-        BeepCase{"BeepingOff", 1, false, false, true, true, false, false, 0, false, 0},
-        BeepCase{"ReadingTheScrollback", 1, false, true, true, true, true, false, 0, false, 1},
-        BeepCase{"ScrollbackWithoutOption", 1, false, true, true, false, true, false, 0, false, 0},
-        BeepCase{"ScrollbackWhileMinimized", 1, false, true, true, true, true, true, 0, false, 0},
-        BeepCase{"ScrollbackWithoutRequest", 0, false, true, true, true, true, false, 0, false, 0},
-        BeepCase{"BeepTrainRunning", 1, true, false, true, true, false, false, 0, true, 0},
-        BeepCase{"CreatedWithAnOption", 1, true, false, true, true, false, false, 5, false, 0}),
+        BeepCase{"NotRequested", 0, true, false, true, true, false, false, false, false, 0},
+        BeepCase{"InactiveWindow", 1, true, false, true, true, false, false, false, false, 1},
+        BeepCase{"ActiveWindowIsSilent", 1, true, true, true, true, false, false, false, false, 0},
+        BeepCase{"InactiveFrame", 1, true, true, false, true, false, false, false, false, 1},
+        BeepCase{"BeepingOff", 1, false, false, true, true, false, false, false, false, 0},
+        BeepCase{"ReadingTheScrollback", 1, false, true, true, true, true, false, false, false, 1},
+        BeepCase{"ScrollbackWithoutOption", 1, false, true, true, false, true, false, false, false, 0},
+        BeepCase{"ScrollbackWhileMinimized", 1, false, true, true, true, true, true, false, false, 0},
+        BeepCase{"ScrollbackWithoutRequest", 0, false, true, true, true, true, false, false, false, 0},
+        BeepCase{"BeepTrainRunning", 1, true, false, true, true, false, false, false, true, 0},
+        BeepCase{"CreatedWithAnOption", 1, true, false, true, true, false, false, true, false, 0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PrintTest, MinimizedWindowsGetAnIconMark) {
@@ -391,17 +391,17 @@ TEST_F(PrintTest, MinimizedWindowsGetAnIconMark) {
   opt.highlight = 1;
   win.show(status->handle, ShowState::Minimized, false);
   Print(status, "text", kNormal);
-  EXPECT_EQ(status->iconMark, 1);
-  EXPECT_EQ(win.window(status->handle).iconMark, 1);
+  EXPECT_EQ(status->iconMark, IconMark::Text);
+  EXPECT_EQ(win.window(status->handle).iconMark, IconMark::Text);
   Print(status, "quib", kNormal, {.DoHL = true});
-  EXPECT_EQ(win.window(status->handle).iconMark, 2);
+  EXPECT_EQ(win.window(status->handle).iconMark, IconMark::Highlight);
   Print(status, "more text", kNormal);
-  EXPECT_EQ(win.window(status->handle).iconMark, 2);
+  EXPECT_EQ(win.window(status->handle).iconMark, IconMark::Highlight);
 
   WindowRecord* send = makeTextWindow("Send bob x", WindowKind::Transfer, 300, 100);
   win.show(send->handle, ShowState::Minimized, false);
   Print(send, "progress", kNormal);
-  EXPECT_EQ(send->iconMark, 0);
+  EXPECT_EQ(send->iconMark, IconMark::None);
 }
 
 // --- separators ---------------------------------------------------------------

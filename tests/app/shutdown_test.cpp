@@ -114,9 +114,9 @@ TEST_F(ShutdownTest, ExitCommandShutsDown) {
 }
 
 TEST_F(ShutdownTest, EveryWindowClosesAndTimersStop) {
-  MakeNewWindow("#c", 0);
-  MakeNewWindow("bob", 0);
-  MakeNewWindow("Channels List", 0);
+  MakeNewWindow("#c");
+  MakeNewWindow("bob");
+  MakeNewWindow("Channels List");
   dobeeps(3);
   win.timers[timer::FreshConnect] = 100;
   ASSERT_TRUE(FrameClose(false));
@@ -130,9 +130,9 @@ TEST_F(ShutdownTest, EveryWindowClosesAndTimersStop) {
 }
 
 TEST_F(ShutdownTest, SettingsAreWrittenCompletelyInOneGo) {
-  const Hwnd query = MakeNewWindow("bob", 0);
+  const Hwnd query = MakeNewWindow("bob");
   win.window(query).rect = {11, 12, 311, 212};
-  const Hwnd chan = MakeNewWindow("#c", 0);
+  const Hwnd chan = MakeNewWindow("#c");
   win.window(chan).rect = {21, 22, 421, 322};
   win.frame = {5, 6, 805, 606};
   RenameWatch watch(home.string());

@@ -35,7 +35,7 @@ class WindowTest : public QuibTest {
   void put(const char* section, const std::string& key, const std::string& value) {
     writeProfile(section, key, value, szINI);
   }
-  WindowRecord* open(const std::string& name, int option = 0) {
+  WindowRecord* open(const std::string& name, NewWindow option = NewWindow::Normal) {
     return findhwnd(MakeNewWindow(name, option));
   }
   Rect rectOf(const WindowRecord* rec) { return win.window(rec->handle).rect; }
@@ -340,7 +340,7 @@ TEST_F(WindowTest, BeepingAtCreation) {
   opt.boqm = 1;
   EXPECT_TRUE(open("#d")->beeping);
   EXPECT_TRUE(open("carol")->beeping);
-  EXPECT_FALSE(open("Serving dave", 1)->beeping);
+  EXPECT_FALSE(open("Serving dave", NewWindow::Quiet)->beeping);
 }
 
 TEST_F(WindowTest, OnTopKeysByKind) {
@@ -494,7 +494,7 @@ TEST_F(WindowTest, ChosenFontIsAppliedAndStoredUnderTheKindsKey) {
   } cases[] = {{kStatusName, "fstatus"}, {"#c", "f#c"},          {"Message Window", "fmessage"},
                {"bob", nullptr},         {"Send x a", "fdccs"},  {"Links List", "flinks"}};
   for (const auto& c : cases) {
-    WindowRecord* rec = findhwnd(MakeNewWindow(c.name, 0));
+    WindowRecord* rec = findhwnd(MakeNewWindow(c.name));
     ASSERT_NE(rec, nullptr);
     IsSystemMenu(rec->handle, cmd::WindowFont);
     EXPECT_EQ(rec->fontName, "Mono") << c.name;
@@ -586,7 +586,7 @@ TEST_F(WindowTest, ResetPushesTheWindowInsideTheFrame) {
 
 struct MinimizeCase {
   const char* name;
-  int option;
+  NewWindow option;
   void (*prepare)();
   bool minimized;
 };
@@ -608,19 +608,20 @@ TEST_P(WindowMinimized, OpensMinimizedByTheRules) {
 INSTANTIATE_TEST_SUITE_P(
     Window, WindowMinimized,
     ::testing::Values(
-        MinimizeCase{"Send bob a", 0, nullptr, false}, MinimizeCase{"Send bob a", 1, nullptr, true},
-        MinimizeCase{"Get bob a", 0, [] { mindcc = 1; }, true},
-        MinimizeCase{"Chat with bob", 5, nullptr, false},
-        MinimizeCase{"Chat with bob", 0, nullptr, false},
-        MinimizeCase{"Chat with bob", 0, [] {
+        MinimizeCase{"Send bob a", NewWindow::Normal, nullptr, false},
+        MinimizeCase{"Send bob a", NewWindow::Quiet, nullptr, true},
+        MinimizeCase{"Get bob a", NewWindow::Normal, [] { mindcc = 1; }, true},
+        MinimizeCase{"Chat with bob", NewWindow::OfferedChat, nullptr, false},
+        MinimizeCase{"Chat with bob", NewWindow::Normal, nullptr, false},
+        MinimizeCase{"Chat with bob", NewWindow::Normal, [] {
           opt.das = 1;
           opt.accrm = 1;
         }, true},
-        MinimizeCase{"Serving bob", 1, nullptr, true},
-        MinimizeCase{"#inv", 0, [] { chinv = "#INV"; }, true},
-        MinimizeCase{"#other", 0, [] { chinv = "#inv"; }, false},
-        MinimizeCase{"bob", 0, [] { opt.iqw = 1; }, true},
-        MinimizeCase{"bob", 0, nullptr, false}));
+        MinimizeCase{"Serving bob", NewWindow::Quiet, nullptr, true},
+        MinimizeCase{"#inv", NewWindow::Normal, [] { chinv = "#INV"; }, true},
+        MinimizeCase{"#other", NewWindow::Normal, [] { chinv = "#inv"; }, false},
+        MinimizeCase{"bob", NewWindow::Normal, [] { opt.iqw = 1; }, true},
+        MinimizeCase{"bob", NewWindow::Normal, nullptr, false}));
 
 TEST_F(WindowTest, OneShotFlagsAreSpentByTheirWindow) {
   mindcc = 1;
@@ -630,8 +631,8 @@ TEST_F(WindowTest, OneShotFlagsAreSpentByTheirWindow) {
   EXPECT_EQ(mindcc, 0);
   EXPECT_EQ(chinv, "");
   EXPECT_NE(win.window(open("Send bob b")->handle).state, ShowState::Minimized);
-  const WindowRecord* offer = open("Chat with bob", 5);
-  EXPECT_EQ(offer->createOption, 0);
+  const WindowRecord* offer = open("Chat with bob", NewWindow::OfferedChat);
+  EXPECT_EQ(offer->createOption, NewWindow::Normal);
 }
 
 TEST_F(WindowTest, NewWindowIsMaximizedWhenTheActiveOneIs) {
@@ -674,7 +675,7 @@ TEST_F(WindowTest, ControlsByKind) {
 TEST_F(WindowTest, FailureIsReportedInTheStatusWindow) {
   win.refuseWindows = true;
   const std::size_t records = szch.size();
-  EXPECT_EQ(MakeNewWindow("#c", 0), 0);
+  EXPECT_EQ(MakeNewWindow("#c"), 0);
   EXPECT_EQ(szch.size(), records);
   ASSERT_FALSE(findhwnd(status)->buffer.empty());
   EXPECT_EQ(findhwnd(status)->buffer.back().text, "*** Error opening new window!");

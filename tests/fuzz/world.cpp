@@ -128,7 +128,7 @@ void freshWorld() {
   Sock = ends[0];
   server = ends[1];
   Connected = true;
-  MakeNewWindow(kStatusName, 0);
+  MakeNewWindow(kStatusName);
 }
 
 void setOptions(std::uint8_t bits) {

@@ -326,7 +326,7 @@ TEST_F(ChannelTest, KickedWithRejoinWaitsForTheRejoin) {
   EXPECT_EQ(shown.back(), "*** Attempting to rejoin...");
   EXPECT_EQ(rec->buffer.back().value, kFeedback);
   EXPECT_FALSE(win.window(handle).inputEnabled);
-  EXPECT_EQ(rec->rejoinPending, 1);
+  EXPECT_TRUE(rec->rejoinPending);
   EXPECT_EQ(names(rec), Lines{"@op"});
   EXPECT_EQ(lastStatus(), "*** You were kicked from #c by op (out)");
 
@@ -334,7 +334,7 @@ TEST_F(ChannelTest, KickedWithRejoinWaitsForTheRejoin) {
   EXPECT_EQ(channelWindow("#c"), rec);
   EXPECT_EQ(last(rec), "*** Rejoined channel #c");
   EXPECT_TRUE(win.window(handle).inputEnabled);
-  EXPECT_EQ(rec->rejoinPending, 0);
+  EXPECT_FALSE(rec->rejoinPending);
   EXPECT_EQ(names(rec), (Lines{"@op", "me"}));
   EXPECT_TRUE(sent().empty());
 }
@@ -385,7 +385,7 @@ TEST_F(ChannelTest, OwnPartIsActedOnOnce) {
   // whether the echo was acted on again.
   opt.mil = 1;
   WindowRecord* rec = joinChannel("#c", {"bob"});
-  rec->parted = 1;
+  rec->parted = true;
   parseline(":me!me@my.host PART #c");
   ASSERT_EQ(channelWindow("#c"), rec);
   parseline(":svc!s@services TOPIC #c :hello");
@@ -441,9 +441,9 @@ TEST_F(ChannelTest, KillRemovesTheVictimEverywhere) {
 }
 
 TEST_F(ChannelTest, NickChangesFollowQueriesAndOurOwnNick) {
-  const Hwnd bob = MakeNewWindow("bob", 0);
-  MakeNewWindow("x", 0);
-  const Hwnd y = MakeNewWindow("y", 0);
+  const Hwnd bob = MakeNewWindow("bob");
+  MakeNewWindow("x");
+  const Hwnd y = MakeNewWindow("y");
   parseline(":bob!b@h NICK :robert");
   EXPECT_EQ(exists("robert"), findhwnd(bob));
   EXPECT_EQ(win.window(bob).caption, "robert");

@@ -47,7 +47,7 @@ class LineTest : public QuibTest {
     freeadl();
     nickln.freelines();
     resetFrame();
-    away = 0;
+    away = false;
     szNickName = {"me", ""};
     szCHN = "irc.test";
     int ends[2];
@@ -102,7 +102,7 @@ class LineTest : public QuibTest {
     return t.empty() ? "" : t.back();
   }
 
-  WindowRecord* open(const std::string& name) { return findhwnd(MakeNewWindow(name, 0)); }
+  WindowRecord* open(const std::string& name) { return findhwnd(MakeNewWindow(name)); }
   WindowRecord* channel(const std::string& name, const Lines& nicks) {
     WindowRecord* rec = open(name);
     EXPECT_NE(rec, nullptr);

@@ -251,7 +251,7 @@ TEST_F(NgircdChannelTest, KickedWithRejoinOnComesBack) {
   const WindowRecord* rec = chan();
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->handle, h);
-  EXPECT_EQ(rec->rejoinPending, 0);
+  EXPECT_FALSE(rec->rejoinPending);
   EXPECT_TRUE(shows("#chan", {"*** You were kicked by bob (out)", kInfo}));
   EXPECT_TRUE(shows("#chan", {"*** Attempting to rejoin...", kFeedback}));
   EXPECT_TRUE(shows(kStatusName, {"*** You were kicked from #chan by bob (out)", kInfo}));

@@ -21,7 +21,7 @@ class NickListTest : public QuibTest {
     QuibTest::SetUp();
     resetNickLists();
     makeStatus();
-    channel = findhwnd(MakeNewWindow("#c", 0));
+    channel = findhwnd(MakeNewWindow("#c"));
     ASSERT_NE(channel, nullptr);
   }
   void TearDown() override {
@@ -82,7 +82,7 @@ TEST_F(NickListTest, NeverListsEmptyOrOverlongNicks) {
 }
 
 TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
-  WindowRecord* other = findhwnd(MakeNewWindow("#d", 0));
+  WindowRecord* other = findhwnd(MakeNewWindow("#d"));
   ASSERT_NE(other, nullptr);
   user("bob", other, kNickSet, kStatusNormal);
   EXPECT_TRUE(onchannel("BOB"));

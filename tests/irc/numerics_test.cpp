@@ -103,9 +103,9 @@ TEST_F(NumericsTest, ServerVersionAndUserModes) {
 
 TEST_F(NumericsTest, AwayState) {
   line(":irc.test 306 me :You have been marked as being away");
-  EXPECT_EQ(away, 1);
+  EXPECT_TRUE(away);
   line(":irc.test 305 me :You are no longer marked as being away");
-  EXPECT_EQ(away, 0);
+  EXPECT_FALSE(away);
   EXPECT_EQ(framed(), (Lines{"--", "You have been marked as being away", "--",
                              "You are no longer marked as being away", "--"}));
 }
@@ -146,19 +146,19 @@ TEST_F(NumericsTest, SeriesAreGroupedBetweenSeparators) {
   line(":irc.test 374 me :End of INFO list");
   EXPECT_EQ(framed(), (Lines{"--", "a 1", "b 2", "End of STATS report", "--", "info one",
                              "info two", "End of INFO list", "--"}));
-  EXPECT_EQ(InStats, 0);
-  EXPECT_EQ(InInfo, 0);
+  EXPECT_FALSE(InStats);
+  EXPECT_FALSE(InInfo);
 }
 
 TEST_F(NumericsTest, WhoisIsShownAsOneGroup) {
   line(":irc.test 311 me bob b h.net * :Bob Real");
-  EXPECT_EQ(InWhois, 1);
+  EXPECT_TRUE(InWhois);
   line(":irc.test 319 me bob :@#a #b");
   line(":irc.test 312 me bob irc.test :The test server");
   line(std::string(":irc.test 317 me bob 3725 ") + kMonday + " :seconds idle, signon time");
   line(":irc.test 313 me bob :is an IRC operator");
   line(":irc.test 318 me bob :End of WHOIS list");
-  EXPECT_EQ(InWhois, 0);
+  EXPECT_FALSE(InWhois);
   EXPECT_EQ(framed(), (Lines{"--", "bob is b@h.net * Bob Real", "bob on @#a #b",
                              "bob using irc.test The test server",
                              "bob has been idle 1hr 2mins 5secs, signed on Mon Dec  1 09:00:00",
@@ -180,7 +180,7 @@ TEST_F(NumericsTest, AwayLineInsideAndOutsideAWhois) {
   EXPECT_EQ(framed(), (Lines{"--", "bob is away: gone fishing", "--"}));
   line(":irc.test 311 me bob b h.net * :Bob");
   line(":irc.test 301 me bob :still fishing");
-  EXPECT_EQ(InWhois, 0);  // the away line ends the WHOIS grouping
+  EXPECT_FALSE(InWhois);  // the away line ends the WHOIS grouping
   EXPECT_EQ(last(status), "bob is away: still fishing");
 }
 
@@ -199,7 +199,7 @@ TEST_F(NumericsTest, WhoLinesRecordAddresses) {
   line(":irc.test 315 me #a :End of WHO list");
   EXPECT_EQ(framed(), (Lines{"--", "#a bob H b@h.net :0 Bob Real", "#a ann G a@h.org",
                              "End of WHO list", "--"}));
-  EXPECT_EQ(InWho, 0);
+  EXPECT_FALSE(InWho);
   std::string entry;
   EXPECT_TRUE(findnick("bob", entry));
   EXPECT_EQ(entry, "bob!b@h.net");
@@ -349,12 +349,12 @@ TEST_F(NumericsTest, NamesContinuationLinesAlignWithTheNames) {
 TEST_F(NumericsTest, LinksAreCollectedQuietly) {
   line(":irc.test 364 me irc.test irc.test :0 The hub");
   line(":irc.test 364 me leaf.test irc.test :1 A leaf");
-  EXPECT_EQ(Linking, 1);
+  EXPECT_TRUE(Linking);
   Lines collected;
   for (const LineNode& n : szlinks) collected.push_back(n.text);
   EXPECT_EQ(collected, (Lines{"leaf.test,irc.test,1 A leaf", "irc.test,irc.test,0 The hub"}));
   line(":irc.test 365 me * :End of LINKS list");
-  EXPECT_EQ(Linking, 0);
+  EXPECT_FALSE(Linking);
   EXPECT_EQ(framed(), (Lines{"--", "Retrieving links...", "End of LINKS list", "--"}));
 }
 
@@ -375,7 +375,7 @@ TEST_F(NumericsTest, RefusedJoins) {
 
   // A rejoin after a kick that the server refuses closes the window.
   WindowRecord* c = channel("#c", {"me"});
-  c->rejoinPending = 1;
+  c->rejoinPending = true;
   chinv = "#C";
   line(":irc.test 474 me #c :Cannot join channel (+b)");
   EXPECT_EQ(exists("#c"), nullptr);
@@ -442,7 +442,7 @@ TEST_F(NumericsTest, NoMotdCountsAsItsEnd) {
 TEST_F(NumericsTest, MissingParametersNeverCrash) {
   opt.mil = opt.eurl = 1;
   WindowRecord* c = channel("#c", {"me"});
-  c->rejoinPending = 1;
+  c->rejoinPending = true;
   LoggingNick = true;
   FirstMOTD = true;
   const int numerics[] = {1,   4,   200, 211, 219, 221, 250, 251, 255, 257, 301, 302, 303, 305,

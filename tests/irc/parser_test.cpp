@@ -151,7 +151,7 @@ TEST_F(ParserTest, PrintinfoFramesStatusMessagesOnRequest) {
   EXPECT_EQ(lines(status->handle), (Lines{"-", "one", "-", "two", "-", "notice: three", "-"}));
 
   // Separators belong to the status window only.
-  WindowRecord* channel = findhwnd(MakeNewWindow("#c", 0));
+  WindowRecord* channel = findhwnd(MakeNewWindow("#c"));
   ASSERT_NE(channel, nullptr);
   line.currwin = channel;
   line.ABlank = line.BBlank = true;

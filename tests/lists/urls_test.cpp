@@ -150,7 +150,7 @@ TEST_F(UrlTest, MinimizedWindowMarksItsIconForANewAddress) {
   ShowURLwindow();
   win.show(urlwin, ShowState::Minimized, false);
   Print(statwin, "http://m.example", 0);
-  EXPECT_EQ(win.window(urlwin).iconMark, 2);
+  EXPECT_EQ(win.window(urlwin).iconMark, IconMark::Highlight);
 }
 
 TEST_F(UrlTest, AltUShowsTheWindowAndClosesItOnTop) {

@@ -40,7 +40,8 @@ class DefinitionsTest : public LineTest {
   }
 
   // An event of a server line from nick (with an address) in #a.
-  int raise(std::string_view name, std::vector<std::string> tokens, int kind = kEventKind,
+  int raise(std::string_view name, std::vector<std::string> tokens,
+            EventKind kind = EventKind::Event,
             std::optional<std::string> address = "u@host.example.org") {
     ServerLine line;
     line.tk.items = std::move(tokens);
@@ -305,7 +306,8 @@ TEST_F(DefinitionsTest, CtcpDefinitionsMatchTheRequestByItsWords) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
-    raise(c.request, {"bob", "PRIVMSG", "me", std::string("\x01") + c.request + "\x01"}, kCtcpKind);
+    raise(c.request, {"bob", "PRIVMSG", "me", std::string("\x01") + c.request + "\x01"},
+          EventKind::Ctcp);
     EXPECT_EQ(sent(), c.sent);
   }
 }

@@ -395,7 +395,7 @@ TEST_F(EventsTest, TheLineIsTheSameAfterTheEvent) {
   line.msg = "<bob>";
   line.currwin = a;
   const std::string& target = line.target();
-  EXPECT_EQ(performevent(line, "ON TEXT", kEventKind), 1);
+  EXPECT_EQ(performevent(line, "ON TEXT", EventKind::Event), 1);
   EXPECT_EQ(target, "#a");
   EXPECT_EQ(line.text(), "hi");
   EXPECT_EQ(line.msg, "<bob>");

@@ -216,7 +216,7 @@ std::string windowsState() {
 void openSessions() {
   for (const char* name :
        {"eve", "Chat with bob", "Serving dan", "Send bob f.txt", "Get dan g.zip"})
-    MakeNewWindow(name, 0);
+    MakeNewWindow(name);
 }
 
 class CloseTable : public ClientTest, public ::testing::WithParamInterface<Row> {};
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClientTest, ClearEmptiesTheWindowAndClearAllEveryTextWindow) {
   for (const auto& rec : szch) Print(rec.get(), "old text", 0);
-  MakeNewWindow("Notify List", 0);
+  MakeNewWindow("Notify List");
   Print(exists("Notify List"), "kept", 0);
   run("/clear", a->handle);
   EXPECT_TRUE(a->buffer.empty());
@@ -332,7 +332,7 @@ TEST_F(ClientTest, LogSwitchesTheWindowsLog) {
   // A switch from a script is not remembered for the next start.
   EXPECT_TRUE(profileKeys("Logging", szINI).empty());
 
-  MakeNewWindow("Notify List", 0);
+  MakeNewWindow("Notify List");
   clearAll();
   EXPECT_EQ(run("/log on", notifywin), 0);
   EXPECT_EQ(printed(),

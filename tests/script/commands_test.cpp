@@ -300,10 +300,10 @@ TEST_F(CommandTest, MsgWithSwitchBringsTheWindowForwardUnlessRemote) {
 
 TEST_F(CommandTest, TypedTextCancelsAwayWhenSet) {
   opt.caok = 1;
-  away = 1;
+  away = true;
   EXPECT_EQ(donormalmessage(a->handle, "back again", false), 1);
   EXPECT_EQ(sent(), (Lines{"PRIVMSG #a :back again", "AWAY"}));
-  EXPECT_EQ(away, 0);
+  EXPECT_FALSE(away);
   EXPECT_EQ(donormalmessage(a->handle, "", false), 0);
   EXPECT_EQ(sent(), Lines{});
 }

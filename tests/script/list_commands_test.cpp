@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClientTest, UrlHideClosesTheWindowAndMinusDLeavesAnOpenWindowsList) {
   szurl.aline("?:xURL:http://x.example", false, 0);
-  ASSERT_NE(MakeNewWindow("URL List", 0), 0);
+  ASSERT_NE(MakeNewWindow("URL List"), 0);
   run("/url -d", a->handle);
   EXPECT_EQ(joined(szurl), "?:xURL:http://x.example");
   EXPECT_EQ(ws().activeChild(), urlwin);

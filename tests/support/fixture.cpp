@@ -59,7 +59,7 @@ void QuibTest::writeFile(const std::string& name, const std::string& content) co
   out << content;
 }
 
-Hwnd QuibTest::makeStatus() { return MakeNewWindow(kStatusName, 0); }
+Hwnd QuibTest::makeStatus() { return MakeNewWindow(kStatusName); }
 
 std::vector<std::string> logicalLines(const WindowRecord* rec) {
   std::vector<std::string> out;

@@ -24,7 +24,7 @@ struct HeadlessWindow {
   std::map<int, bool> checks;
   int scrollMax = 0;
   int scrollPos = 0;
-  int iconMark = 0;
+  IconMark iconMark = IconMark::None;
   std::string input;
   bool inputEnabled = true;
   FontId font = 0;
@@ -130,7 +130,7 @@ class HeadlessWindows : public WindowServices {
   }
   void invalidate(Hwnd w) override { ++window(w).invalidations; }
   void linesAdded(Hwnd w, int count) override { window(w).linesAdded += count; }
-  void setIconMark(Hwnd w, int mark) override { window(w).iconMark = mark; }
+  void setIconMark(Hwnd w, IconMark mark) override { window(w).iconMark = mark; }
   std::string inputText(Hwnd w) override { return window(w).input; }
   void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }
   void enableInput(Hwnd w, bool enabled) override { window(w).inputEnabled = enabled; }
