@@ -149,6 +149,11 @@ void getfont(WindowRecord* rec);
 // Makes the record's font and measures it (charWidth, lineHeight and, for
 // channels, nickListWidth); false keeps the old font.
 bool getfsize(WindowRecord* rec, const std::string& face, int size);
+// The nick list's width for a font: "WIWIWIWIWW", the scroll bar and a border.
+int nickListBase(FontId font);
+// Widens a channel's nick list so that an entry shown as this fits, up to a
+// limit; it never narrows while the window is open.
+void fitNickList(WindowRecord* rec, std::string_view shown);
 // The font chooser for a window; the choice is applied and stored.
 void showfonts(Hwnd handle);
 

@@ -125,6 +125,24 @@ void getfont(WindowRecord* rec) {
   rec->fontSize = usable ? static_cast<int>(size) : kDefaultFontSize;
 }
 
+int nickListBase(FontId font) {
+  return ws().textWidth(font, "WIWIWIWIWW") + ws().scrollBarWidth() - (Is95 ? 1 : 0) + 3;
+}
+
+// Three times the usual width holds about thirty characters; the text area
+// keeps the rest.
+void fitNickList(WindowRecord* rec, std::string_view shown) {
+  if (!rec || !rec->handle || rec->kind != WindowKind::Channel) return;
+  const int limit = 3 * nickListBase(rec->font);
+  if (rec->nickListWidth >= limit) return;
+  const int wanted = ws().textWidth(rec->font, shown) + ws().scrollBarWidth() + 3 +
+                     ws().textWidth(rec->font, "W");
+  if (wanted <= rec->nickListWidth) return;
+  rec->nickListWidth = std::min(wanted, limit);
+  ws().setNickListWidth(rec->handle, rec->nickListWidth);
+  SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
+}
+
 bool getfsize(WindowRecord* rec, const std::string& face, int size) {
   // Each whole hundred above 100 is weight; what is left is the height. The
   // weight 0 asks for the platform's normal weight.
@@ -144,9 +162,7 @@ bool getfsize(WindowRecord* rec, const std::string& face, int size) {
   rec->fontSize = size;
   rec->charWidth = std::max(m.averageCharWidth, 1);
   rec->lineHeight = m.height + m.externalLeading + 1;
-  if (rec->kind == WindowKind::Channel)
-    rec->nickListWidth =
-        ws().textWidth(font, "WIWIWIWIWW") + ws().scrollBarWidth() - (Is95 ? 1 : 0) + 3;
+  if (rec->kind == WindowKind::Channel) rec->nickListWidth = nickListBase(font);
   return true;
 }
 

@@ -163,6 +163,8 @@ class WindowServices {
   // While held, a list box may show what it had and take the changes in at
   // once when let go: a names reply of thousands of nicks fills it in one go.
   virtual void listHold(Hwnd, bool) {}
+  // A channel's nick list takes this many pixels off the right edge.
+  virtual void setNickListWidth(Hwnd, int) {}
   virtual std::vector<int> listSelection(Hwnd w) = 0;  // selected indices, ascending
 
   // Fonts and measurement.

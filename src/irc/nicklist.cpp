@@ -46,6 +46,7 @@ struct ChannelIndex {
   Order order;
   std::unordered_map<std::string, Entry> entries;  // lower-case nick -> where it is
   std::uint64_t arrivals = 0;
+  std::size_t longest = 0;  // the longest entry measured for the list's width
 };
 
 std::unordered_map<const WindowRecord*, ChannelIndex> indexes;
@@ -129,7 +130,15 @@ void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, Mod
   ix.order.insert({place, node});
   std::string key = place.name;
   ix.entries.emplace(std::move(key), Entry{std::move(place), modes});
-  if (rec->handle) ws().listInsert(rec->handle, index, displayOf(nick, modes));
+  if (!rec->handle) return;
+  const std::string shown = displayOf(nick, modes);
+  ws().listInsert(rec->handle, index, shown);
+  // Only a longer entry than any before is measured: a names reply of
+  // thousands of nicks measures a handful.
+  if (shown.size() > ix.longest) {
+    ix.longest = shown.size();
+    fitNickList(rec, shown);
+  }
 }
 
 // Gives a listed nick new modes: it moves only when its rank or status

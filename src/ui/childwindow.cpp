@@ -129,6 +129,13 @@ void ChildWindow::setTextFont(const QFont& font) {
   if (text_) text_->update();
 }
 
+void ChildWindow::setNickListWidth(int width) {
+  if (!nicks_ || width == nickListWidth_) return;
+  nickListWidth_ = std::max(0, width);
+  layoutControls();
+  if (text_) text_->update();
+}
+
 void ChildWindow::setCaption(const QString& caption) {
   caption_ = caption;
   mark();

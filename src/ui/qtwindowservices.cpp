@@ -464,6 +464,10 @@ void QtWindowServices::listClear(Hwnd w) {
   if (ChildWindow* window = child(w)) window->listClear();
 }
 
+void QtWindowServices::setNickListWidth(Hwnd w, int width) {
+  if (ChildWindow* window = child(w)) window->setNickListWidth(width);
+}
+
 void QtWindowServices::listHold(Hwnd w, bool held) {
   if (ChildWindow* window = child(w)) window->listHold(held);
 }

@@ -84,6 +84,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void listRemove(Hwnd w, int index) override;
   void listClear(Hwnd w) override;
   void listHold(Hwnd w, bool held) override;
+  void setNickListWidth(Hwnd w, int width) override;
   std::vector<int> listSelection(Hwnd w) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;

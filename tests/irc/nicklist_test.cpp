@@ -71,6 +71,33 @@ TEST_F(NickListTest, StatusChangesMoveTheNickToItsGroup) {
   EXPECT_EQ(box(), shown());
 }
 
+// The list widens for a longer nick, up to three times its usual width, and
+// the text area gives up what it takes.
+TEST_F(NickListTest, TheListWidensForLongNicksUpToALimit) {
+  const int base = channel->nickListWidth;
+  ASSERT_EQ(base, nickListBase(channel->font));
+  Rect before;
+  GetRect(channel->handle, nullptr, &before);
+  user("bob", channel, kNickSet, kStatusOp);
+  EXPECT_EQ(channel->nickListWidth, base);
+  const std::string longer(16, 'n');
+  user(longer, channel, kNickSet, kStatusOp);
+  const int widened = channel->nickListWidth;
+  EXPECT_GT(widened, base);
+  EXPECT_GE(widened, ws().textWidth(channel->font, "@" + longer) + ws().scrollBarWidth());
+  EXPECT_EQ(win.window(channel->handle).nickListWidth, widened);
+  Rect after;
+  GetRect(channel->handle, nullptr, &after);
+  EXPECT_EQ(before.width() - after.width(), widened - base);
+  // Shorter nicks and a nick leaving change nothing; a very long one stops
+  // at the limit.
+  user("al", channel, kNickSet, kStatusNormal);
+  user(longer, channel, kNickRemove);
+  EXPECT_EQ(channel->nickListWidth, widened);
+  user(std::string(90, 'x'), channel, kNickSet, kStatusNormal);
+  EXPECT_EQ(channel->nickListWidth, 3 * base);
+}
+
 TEST_F(NickListTest, NeverListsEmptyOrOverlongNicks) {
   const std::string longest(kMaxListedNick - 1, 'n');
   EXPECT_EQ(user(longest, channel, kNickSet, kStatusOp), kStatusOp);

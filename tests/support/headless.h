@@ -29,6 +29,7 @@ struct HeadlessWindow {
   bool inputEnabled = true;
   FontId font = 0;
   std::vector<std::string> list;  // the list box
+  int nickListWidth = 0;          // as last set, 0 until then
   std::vector<int> selection;
   int invalidations = 0;
   int linesAdded = 0;  // display lines handed over for the next paint
@@ -135,6 +136,7 @@ class HeadlessWindows : public WindowServices {
   void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }
   void enableInput(Hwnd w, bool enabled) override { window(w).inputEnabled = enabled; }
   void setWindowFont(Hwnd w, FontId font) override { window(w).font = font; }
+  void setNickListWidth(Hwnd w, int width) override { window(w).nickListWidth = width; }
   void listInsert(Hwnd w, int index, const std::string& text) override;
   void listRemove(Hwnd w, int index) override;
   void listClear(Hwnd w) override { window(w).list.clear(); }
