@@ -5,7 +5,8 @@ PACKAGES="g++ cmake ninja-build pkg-config libfmt-dev qt6-base-dev qt6-base-dev-
   libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev python3
   xvfb xauth x11-apps imagemagick fonts-dejavu-core ngircd inspircd dante-server libsecret-1-dev
   gnome-keyring dbus-daemon libglib2.0-bin
-  irssi tmux weechat-headless weechat-plugins clang libclang-rt-14-dev"
+  irssi tmux weechat-headless weechat-plugins clang libclang-rt-14-dev
+  finger fingerd socat netcat-openbsd"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -6,6 +6,7 @@
 #include "lists/wiring.h"
 #include "remote/wiring.h"
 #include "script/wiring.h"
+#include "services/wiring.h"
 
 namespace quib {
 
@@ -18,6 +19,7 @@ void wireSubsystems() {
   wireRemote();
   wireDcc();
   wireLists();
+  wireServices();
 }
 
 }  // namespace quib

@@ -34,7 +34,7 @@ constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Connect, true},       {cmd::Setup, true},        {cmd::Options, false},
     {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
     {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
-    {cmd::Finger, false},       {cmd::Timer, false},        {cmd::Font, true},
+    {cmd::Finger, true},        {cmd::Timer, false},        {cmd::Font, true},
     {cmd::DccSend, true},       {cmd::DccChat, true},       {cmd::DccOptions, true},
     {cmd::UrlWindow, true},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
     {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},

@@ -56,10 +56,13 @@ inline void (*urlWindowCommand)() = [] { ws().beep(); };
 inline void (*urlDoubleClick)(Hwnd window, const std::string& row) = [](Hwnd,
                                                                         const std::string&) {};
 
-// Owners: the channels list, finger and DDE server.
+// Owners: the channels list and DDE server.
 inline bool channelListingRunning() { return false; }
-inline void stopFingerQuery() {}
 inline void saveDde() {}
+
+// The finger window closes: its query ends. Owner: the finger client
+// (services/wiring.cpp).
+inline void (*endFingerQuery)() = [] {};
 
 // The main timer's work of other owners, once a second: /timer entries
 // (timers), notify polling (notify list).

@@ -71,7 +71,7 @@ bool closewindow(Hwnd handle) {
       break;
     case WindowKind::Finger:
       savepos(handle, geometryKey(rec));
-      stopFingerQuery();
+      endFingerQuery();
       fingerwin = 0;
       break;
     case WindowKind::Unset: break;

@@ -207,6 +207,13 @@ class WindowServices {
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;
+  // One-line entry with a drop-down of earlier entries (the first one
+  // proposed) and a button that empties them: cleared tells whether it was
+  // pressed. An empty entry is refused with a beep. Nothing when cancelled.
+  virtual std::optional<std::string> askFromHistory(const std::string& title,
+                                                    const std::string& prompt,
+                                                    const std::vector<std::string>& history,
+                                                    std::size_t maxLength, bool& cleared) = 0;
 
   // Clipboard, keyboard, sound.
   virtual void setClipboard(const std::string& text) = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <filesystem>
+#include <utility>
 
 #include "config/filestore.h"
 #include "config/listfile.h"
@@ -72,6 +73,11 @@ void loadlocal() {
   szSYSTEM = ini("Ident", "system", "UNIX", 50);
   const long long port = getProfileInt("Ident", "port", 113, szINI);
   iport = port > 0 && port <= 65535 ? static_cast<int>(port) : 113;
+  for (const auto& [value, key] : {std::pair{&fingerClientPort, "client"},
+                                   std::pair{&fingerServerPort, "server"}}) {
+    const long long p = getProfileInt("FingerPorts", key, 79, szINI);
+    *value = p > 0 && p <= 65535 ? static_cast<int>(p) : 79;
+  }
 }
 
 void loadfiles() {

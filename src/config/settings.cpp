@@ -22,6 +22,8 @@ bool identserver = false;
 std::string szUID;
 std::string szSYSTEM = "UNIX";
 int iport = 113;
+int fingerClientPort = 79;
+int fingerServerPort = 79;
 
 bool ufw = false;
 std::string szSOCKShn, szSOCKSuid, szSOCKSpw;
@@ -50,6 +52,7 @@ void resetSettings() {
   identserver = false;
   szSYSTEM = "UNIX";
   iport = 113;
+  fingerClientPort = fingerServerPort = 79;
   ufw = false;
   szSOCKShn.clear();
   szSOCKSuid.clear();

@@ -37,6 +37,11 @@ extern std::string szUID;  // user id, no blanks
 extern std::string szSYSTEM;
 extern int iport;
 
+// [FingerPorts]: where the finger client asks (client) and where the finger
+// server listens (server); both 79 unless set.
+extern int fingerClientPort;
+extern int fingerServerPort;
+
 // [Socks]: the firewall the server connection may go through. The password
 // is kept with the other secrets, never in the settings file.
 extern bool ufw;

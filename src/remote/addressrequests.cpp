@@ -14,6 +14,7 @@
 #include "remote/users.h"
 #include "script/commandhandlers.h"
 #include "script/commands.h"
+#include "services/finger.h"
 #include "util/text.h"
 
 namespace quib {

@@ -69,9 +69,6 @@ void freewi();
 // DNS lookups: the name to resolve, and the start of its lookup.
 inline std::string raddr;
 inline void DoResolveD() {}
-// Finger: the address to finger, and the start of the query.
-inline std::string faddr;
-inline void DoFInit() {}
 // Ignore list: adds (mode 1), removes (2) or toggles (0) an ignore of the
 // mask for the kinds (",private,notice", empty for all) for seconds.
 inline void arignore(int mode, std::string_view mask, std::string_view kinds, int seconds) {

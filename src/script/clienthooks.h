@@ -31,14 +31,6 @@ inline bool pokeDDE(std::string_view /*service*/, std::string_view /*topic*/,
   return false;
 }
 
-// Finger client. Owner: finger. A query is running; starting one for an
-// address, a nick or "@nick"; the finger dialog.
-inline bool InFinger() {
-  return false;
-}
-inline void dofinger(std::string_view /*text*/, bool /*remote*/) {}
-inline void showFingerDialog() {}
-
 // The help viewer of the front end: the manual at a keyword, or at a topic.
 inline void showHelpKeyword(std::string_view /*keyword*/) {}
 inline void showHelpTopic(int /*topic*/) {}

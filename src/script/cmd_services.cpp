@@ -17,6 +17,7 @@
 #include "script/invocation.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
+#include "services/finger.h"
 #include "util/text.h"
 
 namespace quib {

@@ -31,6 +31,7 @@
 #include "ui/convert.h"
 #include "ui/desktopwindow.h"
 #include "ui/fonts.h"
+#include "ui/historydialog.h"
 #include "ui/mainframe.h"
 
 namespace quib::ui {
@@ -667,6 +668,18 @@ std::optional<std::string> QtWindowServices::askText(const std::string& title,
     if (!text.isEmpty()) return encodeText(text.left(256));
     QApplication::beep();
   }
+}
+
+std::optional<std::string> QtWindowServices::askFromHistory(const std::string& title,
+                                                             const std::string& prompt,
+                                                             const std::vector<std::string>& history,
+                                                             std::size_t maxLength, bool& cleared) {
+  QStringList entries;
+  for (const std::string& entry : history) entries << decodeBytes(entry);
+  const auto answer = runHistoryDialog(dialogParent(), decodeBytes(title), decodeBytes(prompt),
+                                       entries, static_cast<int>(maxLength), cleared);
+  if (!answer) return std::nullopt;
+  return encodeText(*answer);
 }
 
 // --- Clipboard, keyboard, sound ------------------------------------------------

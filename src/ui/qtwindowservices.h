@@ -113,6 +113,9 @@ class QtWindowServices : public QObject, public WindowServices {
       const std::vector<std::pair<std::string, std::string>>& types) override;
   std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                      const std::string& proposed) override;
+  std::optional<std::string> askFromHistory(const std::string& title, const std::string& prompt,
+                                            const std::vector<std::string>& history,
+                                            std::size_t maxLength, bool& cleared) override;
 
   void setClipboard(const std::string& text) override;
   std::string clipboard() override;

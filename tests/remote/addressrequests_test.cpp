@@ -23,6 +23,7 @@
 #include "script/commandfixture.h"
 #include "script/commands.h"
 #include "script/evaluate.h"
+#include "services/finger.h"
 #include "support/fixture.h"
 #include "support/framedriver.h"
 #include "support/ircserver.h"

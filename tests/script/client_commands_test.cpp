@@ -561,7 +561,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"#a", "/speak", 0, {{"#a", "*** /speak: No text specified", 1}}, {}, "Quib on=false"},
         Row{"#a", "/speak hello there", 1, {}, {}, "Quib on=false"},
         Row{"#a", "/finger", 1, {}, {}, "Quib on=false"},
-        Row{"#a", "/finger bob", 1, {}, {}, "Quib on=false"}));
+        // A nick whose address is not kept is asked for first.
+        Row{"#a", "/finger bob", 1, {}, {"WHOIS bob"}, "Quib on=false"}));
 
 std::string timerState() {
   std::string out;

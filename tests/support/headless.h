@@ -61,6 +61,8 @@ class HeadlessWindows : public WindowServices {
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
   std::deque<std::optional<std::string>> textAnswers;  // text entries; cancelled when empty
   std::vector<std::string> textPrompts;
+  std::vector<std::string> historyShown;  // the history the last history entry offered
+  bool clearHistory = false;               // the user empties that history
   std::string clip;
   std::map<int, int> timers;  // running timers: id -> period
   std::deque<PostedMessage> posted;
@@ -190,6 +192,14 @@ class HeadlessWindows : public WindowServices {
     auto a = textAnswers.front();
     textAnswers.pop_front();
     return a;
+  }
+
+  std::optional<std::string> askFromHistory(const std::string& title, const std::string& prompt,
+                                            const std::vector<std::string>& history,
+                                            std::size_t, bool& cleared) override {
+    historyShown = history;
+    cleared = clearHistory;
+    return askText(title, prompt, history.empty() ? std::string() : history.front());
   }
 
   void setClipboard(const std::string& text) override { clip = text; }
