@@ -104,6 +104,16 @@ class Canvas {
 
 enum class Answer { Yes, No };
 
+// What the DCC Send dialog shows and answers.
+struct DccSendFields {
+  std::string nick;
+  std::vector<std::string> nicks;  // the history, most recent first
+  std::string folder;              // ends in "/"
+  std::vector<std::string> files;  // names in folder
+  int packetSize = 512;
+  bool minimize = false, fastSend = false, fillSpaces = true;
+};
+
 class WindowServices {
  public:
   virtual ~WindowServices() = default;
@@ -204,6 +214,10 @@ class WindowServices {
   virtual int askChoiceChecked(const std::string& title, const std::string& text,
                                const std::vector<std::string>& buttons, int defaultButton,
                                const std::string& checkLabel, bool& checked) = 0;
+  // The DCC Send dialog: whom, which files of one folder, and how. Opens
+  // showing the fields; on Send leaves the choice in them (a nick and at
+  // least one file, a packet size within 512..4096) and answers true.
+  virtual bool askDccSend(DccSendFields& fields) = 0;
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;

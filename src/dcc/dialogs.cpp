@@ -1,6 +1,9 @@
 // The questions DCC asks.
 #include "dcc/dialogs.h"
 
+#include <algorithm>
+
+#include "config/options.h"
 #include "config/settings.h"
 #include "dcc/nickhistory.h"
 #include "dcc/transfer.h"
@@ -9,6 +12,13 @@
 #include "util/text.h"
 
 namespace quib {
+
+namespace {
+
+constexpr std::size_t kMostSendList = 689;
+constexpr int kLeastPacket = 512, kMostPacket = 4096;
+
+}  // namespace
 
 Answer askdccquestion(const std::string& title, const std::string& text, int seconds) {
   return ws().askChoice(title, text, {"Yes", "No"}, seconds) == 0 ? Answer::Yes : Answer::No;
@@ -24,13 +34,28 @@ std::string askdccnick(const std::string& prompt) {
 }
 
 std::optional<SendChoice> askdccsend(const std::string& nick) {
-  SendChoice choice{nick, {}, {}};
-  if (choice.nick.empty()) choice.nick = askdccnick("Send file to:");
-  if (choice.nick.empty()) return std::nullopt;
+  DccSendFields fields;
+  for (const LineNode& n : sznicks) fields.nicks.push_back(n.text);
+  fields.nick = !nick.empty() ? nick : fields.nicks.empty() ? std::string() : fields.nicks.front();
+  fields.folder = sendpath.empty() ? szPATH : sendpath;
+  fields.packetSize = opt.psize;
+  fields.minimize = opt.minsend != 0;
+  fields.fastSend = opt.fsend != 0;
+  fields.fillSpaces = opt.fillspaces != 0;
+  if (!ws().askDccSend(fields) || fields.nick.empty() || fields.files.empty()) return std::nullopt;
+  SendChoice choice{cutTo(fields.nick, 99), {}, fields.folder};
+  for (const std::string& file : fields.files) choice.files += file + '\t';
+  if (choice.files.size() > kMostSendList) {
+    ws().messageBox("Quib DCC Send Warning", "Too many files selected!");
+    return std::nullopt;
+  }
+  opt.minsend = fields.minimize;
+  opt.fsend = fields.fastSend;
+  opt.fillspaces = fields.fillSpaces;
+  opt.psize = std::clamp(fields.packetSize, kLeastPacket, kMostPacket);
   remembernick(choice.nick);
-  const auto file = ws().openFileDialog("Quib DCC Send", sendpath, {{"All files (*)", "*"}});
-  if (!file || file->empty()) return std::nullopt;
-  choice.files = *file;
+  if (!choice.folder.empty() && choice.folder.back() != '/') choice.folder += '/';
+  sendpath = choice.folder;
   return choice;
 }
 

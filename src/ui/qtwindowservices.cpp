@@ -29,6 +29,7 @@
 #include "app/print.h"
 #include "ui/childwindow.h"
 #include "ui/convert.h"
+#include "ui/dccsenddialog.h"
 #include "ui/desktopwindow.h"
 #include "ui/fonts.h"
 #include "ui/historydialog.h"
@@ -602,6 +603,13 @@ int QtWindowServices::askChoice(const std::string& title, const std::string& tex
   for (std::size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i]) return static_cast<int>(i);
   return -1;
+}
+
+bool QtWindowServices::askDccSend(DccSendFields& fields) {
+  DccSendDialog dialog(dialogParent(), fields);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields = dialog.fields();
+  return true;
 }
 
 int QtWindowServices::askChoiceChecked(const std::string& title, const std::string& text,

@@ -100,6 +100,7 @@ class QtWindowServices : public QObject, public WindowServices {
   int colourDepth() override;
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
+  bool askDccSend(DccSendFields& fields) override;
   int askChoiceChecked(const std::string& title, const std::string& text,
                        const std::vector<std::string>& buttons, int defaultButton,
                        const std::string& checkLabel, bool& checked) override;

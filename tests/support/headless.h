@@ -56,6 +56,7 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> questions;
   std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
   bool checkAnswer = true;  // how the user leaves a question's check box
+  std::optional<DccSendFields> sendShown, sendAnswer;  // the DCC Send dialog; cancelled without
   std::vector<std::string> messageBoxes;
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
@@ -173,6 +174,12 @@ class HeadlessWindows : public WindowServices {
   }
   int askChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons, int seconds) override;
+  bool askDccSend(DccSendFields& fields) override {
+    sendShown = fields;
+    if (!sendAnswer) return false;
+    fields = *sendAnswer;
+    return true;
+  }
   void messageBox(const std::string& title, const std::string& text) override {
     messageBoxes.push_back(title + ": " + text);
   }
