@@ -101,8 +101,13 @@ void ListDoubleClick(Hwnd window, const std::string& entry) {
 }
 
 void ChildRightClick(Hwnd window, bool) {
-  // No popup menu is defined until the popup menus are built.
-  if (findhwnd(window)) ws().beep();
+  const WindowRecord* rec = findhwnd(window);
+  if (!rec) return;
+  // The other menus wait for the popup menus to be built.
+  if (rec->kind == WindowKind::UrlList)
+    urlMenu(window);
+  else
+    ws().beep();
 }
 
 void InputEntered(Hwnd window, const std::string& line) {

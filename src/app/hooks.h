@@ -48,13 +48,14 @@ inline void (*paintTransfer)(WindowRecord* rec, Canvas& canvas, const Rect& area
 
 // The URL catcher: printed lines offered to it while catching is on; its
 // list saved (dropping the "?"-marked entries); Alt+U; a double-clicked row
-// of its window. Owner: the URL catcher, which fills these in at start-up
+// of its window; a right click in it. Owner: the URL catcher, which fills these in at start-up
 // (lists/wiring.cpp).
 inline void (*catchUrls)(std::string_view text) = [](std::string_view) {};
 inline void (*saveUrlList)(bool dropMarked) = [](bool) {};
 inline void (*urlWindowCommand)() = [] { ws().beep(); };
 inline void (*urlDoubleClick)(Hwnd window, const std::string& row) = [](Hwnd,
                                                                         const std::string&) {};
+inline void (*urlMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 
 // Owners: the channels list and DDE server.
 inline bool channelListingRunning() { return false; }

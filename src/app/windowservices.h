@@ -72,6 +72,7 @@ struct MenuItem {
   int command = 0;
   std::string text;
   bool checked = false;
+  bool enabled = true;
   std::vector<MenuItem> children;
 };
 
@@ -154,6 +155,9 @@ class WindowServices {
   virtual void moveWindow(Hwnd w, const Rect& r) = 0;
   virtual void setOnTop(Hwnd w, bool onTop) = 0;
   virtual void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) = 0;
+  // A menu over the window at the mouse pointer; answers the chosen command,
+  // 0 when the menu was closed without a choice.
+  virtual int popupMenu(Hwnd w, const std::vector<MenuItem>& items) = 0;
   virtual void checkWindowMenu(Hwnd w, int command, bool checked) = 0;
   virtual void setScroll(Hwnd w, int max, int pos) = 0;
   virtual void invalidate(Hwnd w) = 0;  // the whole text area is painted again

@@ -45,9 +45,13 @@ bool OpenURL(std::string_view address) {
   if (startprogram({named ? szBrowser : std::string("xdg-open"), *url})) return true;
   szBrowser = "unknown";
   ws().beep();
+  urloptions();
+  return false;
+}
+
+void urloptions() {
   opt.optiontab = kUrlOptionsPage;
   ws().postCommand(cmd::Options);
-  return false;
 }
 
 }  // namespace quib

@@ -18,4 +18,7 @@ std::optional<std::string> browsable(std::string_view address);
 // options on the URL page. Answers whether the browser started.
 bool OpenURL(std::string_view address);
 
+// Opens the options dialog on its URL Catcher page.
+void urloptions();
+
 }  // namespace quib

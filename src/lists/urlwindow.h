@@ -21,7 +21,11 @@ void toggleURLwindow();
 // A double click on a row: edits it, or with the option set opens it.
 void urlrowaction(Hwnd window, const std::string& row);
 
-// The window's rows (szurl texts) in their shown order; empty while closed.
+// A right click in the window: its menu (add, edit, delete, view, send to a
+// channel or query, load, save, options).
+void urlwindowmenu(Hwnd window);
+
+// The row an entry of szurl shows as.
 std::string urlwindowline(std::string_view text);
 
 }  // namespace quib

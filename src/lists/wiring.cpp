@@ -12,6 +12,7 @@ void wireLists() {
   saveUrlList = [](bool dropMarked) { saveurls(dropMarked); };
   urlWindowCommand = toggleURLwindow;
   urlDoubleClick = urlrowaction;
+  urlMenu = urlwindowmenu;
 }
 
 }  // namespace quib

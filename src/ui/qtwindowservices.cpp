@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -472,6 +473,36 @@ void QtWindowServices::setNickListWidth(Hwnd w, int width) {
 
 void QtWindowServices::listHold(Hwnd w, bool held) {
   if (ChildWindow* window = child(w)) window->listHold(held);
+}
+
+namespace {
+
+void fillPopup(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (!item.children.empty()) {
+      QMenu* sub = menu->addMenu(decodeBytes(item.text));
+      sub->setEnabled(item.enabled);
+      fillPopup(sub, item.children);
+    } else if (item.command == 0) {
+      menu->addSeparator();
+    } else {
+      QAction* action = menu->addAction(decodeBytes(item.text));
+      action->setData(item.command);
+      action->setEnabled(item.enabled);
+      action->setCheckable(item.checked);
+      action->setChecked(item.checked);
+    }
+  }
+}
+
+}  // namespace
+
+int QtWindowServices::popupMenu(Hwnd w, const std::vector<MenuItem>& items) {
+  ChildWindow* window = child(w);
+  QMenu menu(window ? static_cast<QWidget*>(window) : dialogParent());
+  fillPopup(&menu, items);
+  const QAction* chosen = menu.exec(QCursor::pos());
+  return chosen ? chosen->data().toInt() : 0;
 }
 
 std::vector<int> QtWindowServices::listSelection(Hwnd w) {

@@ -86,6 +86,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void listHold(Hwnd w, bool held) override;
   void setNickListWidth(Hwnd w, int width) override;
   std::vector<int> listSelection(Hwnd w) override;
+  int popupMenu(Hwnd w, const std::vector<MenuItem>& items) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId font) override;

@@ -176,7 +176,8 @@ TEST_F(UrlTest, ClosingTheWindowSavesAndShutdownDropsUnseenOnes) {
 TEST_F(UrlTest, DoubleClickEditsOrOpens) {
   szurl.aline("+:oldURL:http://old.example", false, 0);
   ShowURLwindow();
-  win.textAnswers = {std::string("http://new.example"), std::string("renamed")};
+  win.textAnswers = {std::string("http://new.example"), std::string("renamed"),
+                    std::string("+")};
   ListDoubleClick(urlwin, " +\told\tURL:http://old.example");
   EXPECT_THAT(texts(szurl), ElementsAre("+:renamedURL:http://new.example"));
   EXPECT_THAT(win.window(urlwin).list, ElementsAre(" +\trenamed\tURL:http://new.example"));
@@ -255,6 +256,114 @@ TEST_F(FakeBrowser, OtherAddressesNeverReachTheBrowser) {
   EXPECT_EQ(win.beeps, 2);
   EXPECT_TRUE(OpenURL("www.w.example"));
   EXPECT_THAT(received(), ElementsAre("http://www.w.example"));
+}
+
+}  // namespace
+}  // namespace quib
+
+namespace quib {
+namespace {
+
+std::vector<std::string> labels(const std::vector<MenuItem>& items) {
+  std::vector<std::string> out;
+  for (const MenuItem& i : items)
+    out.push_back(i.command || !i.children.empty() ? i.text + (i.enabled ? "" : " (off)") : "-");
+  return out;
+}
+
+class UrlMenu : public UrlTest {
+ protected:
+  void SetUp() override {
+    UrlTest::SetUp();
+    szurl.aline("+:b siteURL:http://b.example", false, 0);
+    szurl.aline("+:a siteURL:http://a.example", false, 0);
+    szurl.aline("?:www.q.exampleURL:www.q.example", false, 0);
+    ShowURLwindow();
+  }
+  // Right click with these rows selected, choosing command.
+  void choose(std::vector<int> rows, int command) {
+    win.window(urlwin).selection = std::move(rows);
+    win.menuChoices = {command};
+    ChildRightClick(urlwin, false);
+  }
+};
+
+TEST_F(UrlMenu, ItemsFollowTheSelectionAndTheOpenWindows) {
+  ASSERT_NE(MakeNewWindow("#chan"), 0);
+  ASSERT_NE(MakeNewWindow("bob"), 0);
+  ASSERT_NE(MakeNewWindow("Message Window"), 0);
+  choose({}, 0);
+  choose({1}, 0);
+  ASSERT_EQ(win.popups.size(), 2u);
+  EXPECT_THAT(labels(win.popups[0]),
+              ElementsAre("&Add...", "&Edit... (off)", "&Delete (off)", "-", "&View (off)",
+                          "&Send to (off)", "-", "&Load", "&Save", "-", "&Options"));
+  EXPECT_THAT(labels(win.popups[1]),
+              ElementsAre("&Add...", "&Edit...", "&Delete", "-", "&View", "&Send to", "-",
+                          "&Load", "&Save", "-", "&Options"));
+  EXPECT_THAT(labels(win.popups[1][5].children), ElementsAre("#chan", "bob"));
+  choose({0, 1}, 0);
+  EXPECT_FALSE(win.popups[2][4].enabled);  // View takes exactly one
+}
+
+TEST_F(UrlMenu, AddEditAndDeleteSaveTheList) {
+  win.textAnswers = {std::string("http://n.example"), std::string("new"), std::string("*")};
+  choose({}, 3644);
+  EXPECT_THAT(win.window(urlwin).list,
+              ElementsAre(" *\tnew\tURL:http://n.example", " +\ta site\tURL:http://a.example",
+                          " +\tb site\tURL:http://b.example", " ?\twww.q.example\tURL:www.q.example"));
+  // Several rows: only their markers change.
+  win.textAnswers = {std::string("!")};
+  choose({1, 3}, 3645);
+  EXPECT_THAT(texts(szurl), ElementsAre("+:b siteURL:http://b.example", "!:a siteURL:http://a.example",
+                                        "!:www.q.exampleURL:www.q.example",
+                                        "*:newURL:http://n.example"));
+  // Rows now: "!" a site, "!" www.q, "*" new, "+" b site.
+  win.answers = {Answer::No, Answer::Yes};
+  choose({0, 2}, 3646);
+  EXPECT_EQ(szurl.size(), 4u);
+  choose({0, 2}, 3646);
+  EXPECT_THAT(texts(szurl), ElementsAre("+:b siteURL:http://b.example", "!:www.q.exampleURL:www.q.example"));
+  EXPECT_EQ(readFile("urls.ini"),
+            "[Urls]\nn0=+:b siteURL:http://b.example\nn1=!:www.q.exampleURL:www.q.example\n");
+  // What is known follows the edits: the deleted address is caught again.
+  opt.eurl = 1;
+  Print(statwin, "http://a.example www.q.example", 0);
+  EXPECT_THAT(texts(szurl), ElementsAre("+:b siteURL:http://b.example", "!:www.q.exampleURL:www.q.example",
+                                        "?:http://a.exampleURL:http://a.example"));
+}
+
+TEST_F(UrlMenu, LoadAndSaveChangeTheUrlFile) {
+  writeFile("other.ini", "[Urls]\nn0=+:otherURL:http://o.example\nn1=no address here\n");
+  win.openAnswer = path("other.ini");
+  choose({}, 3647);
+  EXPECT_EQ(szURLFile, path("other.ini"));
+  EXPECT_EQ(win.window(urlwin).caption, "URL List [other.ini]");
+  EXPECT_THAT(win.window(urlwin).list, ElementsAre(" +\tother\tURL:http://o.example"));
+  win.saveAnswer = path("saved.ini");
+  choose({}, 3648);
+  EXPECT_EQ(win.window(urlwin).caption, "URL List [saved.ini]");
+  EXPECT_EQ(readFile("saved.ini"), "[Urls]\nn0=+:otherURL:http://o.example\n");
+}
+
+TEST_F(UrlMenu, OptionsOpenOnTheUrlPage) {
+  choose({}, 3649);
+  EXPECT_EQ(opt.optiontab, 7);
+  EXPECT_THAT(win.commands, ElementsAre(cmd::Options));
+}
+
+// Sent rows are said in the window, even a description that reads as a
+// command; not connected, each only gets the status window's answer.
+TEST_F(UrlMenu, SendToSaysTheRowsNeverRunsThem) {
+  szurl.front().text = "+:/echo ranURL:http://b.example";
+  FillURLwindow();
+  const Hwnd query = MakeNewWindow("bob");
+  ASSERT_NE(query, 0);
+  opt.sutwa = 1;
+  choose({0, 1}, 3650);
+  EXPECT_THAT(lines(statwin), ::testing::Contains("*** Not connected to server").Times(2));
+  for (const Hwnd w : {statwin, query, urlwin})
+    EXPECT_THAT(lines(w), ::testing::Not(::testing::Contains("ran")));
 }
 
 }  // namespace

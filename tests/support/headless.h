@@ -54,6 +54,8 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> waves;
   std::deque<Answer> answers;  // answers to askYesNo; No when empty
   std::vector<std::string> questions;
+  std::deque<int> menuChoices;  // answers to popupMenu; 0 (closed) when empty
+  std::vector<std::vector<MenuItem>> popups;  // every popup menu shown
   std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
   bool checkAnswer = true;  // how the user leaves a question's check box
   std::optional<DccSendFields> sendShown, sendAnswer;  // the DCC Send dialog; cancelled without
@@ -122,6 +124,13 @@ class HeadlessWindows : public WindowServices {
   Rect clientRect(Hwnd w) override;
   void moveWindow(Hwnd w, const Rect& r) override { window(w).rect = r; }
   void setOnTop(Hwnd w, bool onTop) override { window(w).onTop = onTop; }
+  int popupMenu(Hwnd, const std::vector<MenuItem>& items) override {
+    popups.push_back(items);
+    if (menuChoices.empty()) return 0;
+    const int c = menuChoices.front();
+    menuChoices.pop_front();
+    return c;
+  }
   void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) override {
     window(w).menu = items;
   }
