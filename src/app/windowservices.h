@@ -167,6 +167,9 @@ class WindowServices {
   virtual void setIconMark(Hwnd w, IconMark mark) = 0;
   virtual std::string inputText(Hwnd w) = 0;
   virtual void setInputText(Hwnd w, const std::string& text) = 0;
+  // The caret of the input line as a byte offset into its text.
+  virtual std::size_t inputCursor(Hwnd w) = 0;
+  virtual void setInputCursor(Hwnd w, std::size_t offset) = 0;
   virtual void enableInput(Hwnd w, bool enabled) = 0;
   virtual void setWindowFont(Hwnd w, FontId font) = 0;
   // The window's list box: a channel's nick list or a list window's list.

@@ -40,6 +40,8 @@ struct CommandEntry {
 
 // The entry for a command name, or null for an unknown command.
 const CommandEntry* findcommand(std::string_view name);
+// Every built-in command name, in the table's order.
+std::vector<std::string_view> commandNames();
 
 // Runs a command already cut into words: a built-in, else the
 // unknown-command rule. Aliases come before this: the evaluator looks them

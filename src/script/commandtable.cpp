@@ -150,6 +150,12 @@ std::string CommandCall::from(std::size_t first) const {
   return joined;
 }
 
+std::vector<std::string_view> commandNames() {
+  std::vector<std::string_view> names;
+  for (const CommandEntry& entry : kCommands) names.emplace_back(entry.name);
+  return names;
+}
+
 const CommandEntry* findcommand(std::string_view name) {
   if (name.empty()) return nullptr;
   const char letter = lowerAscii(name[0]);

@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/recentnicks.h"
 #include "config/options.h"
+#include "script/commands.h"
 #include "script/evaluate.h"
 #include "util/text.h"
 
@@ -200,8 +201,92 @@ void shownextbuf(WindowRecord* rec) {
   }
 }
 
+namespace {
+
+// The word completion a run of Tab presses goes through.
+struct Completion {
+  Hwnd window = 0;
+  std::string shown;  // the input line as the last Tab left it
+  std::string head, tail;  // the line before and after the word
+  std::vector<std::string> choices;  // with their suffixes
+  std::size_t next = 0;
+};
+
+Completion completion;
+
+// Whether Tab on this line cycles through the recent senders.
+bool offersSenders(std::string_view text) {
+  if (text.empty()) return true;
+  if (!startsWithIgnoreCase(text, "/msg ")) return false;
+  const std::string_view nick = text.substr(5);
+  if (nick.empty()) return true;
+  const std::size_t blank = nick.find(' ');
+  return blank == nick.size() - 1 && blank > 0;
+}
+
+void addChoice(std::vector<std::string>& choices, std::string choice) {
+  for (const std::string& had : choices)
+    if (equalsIgnoreCase(had, choice)) return;
+  choices.push_back(std::move(choice));
+}
+
+std::vector<std::string> choicesFor(const WindowRecord* rec, std::string_view word,
+                                    bool lineStart) {
+  std::vector<std::string> choices;
+  const std::string nickSuffix = lineStart ? ": " : "";
+  if (rec->kind == WindowKind::Channel) {
+    for (const LineNode& nick : rec->nicks)
+      if (startsWithIgnoreCase(nick.text, word)) addChoice(choices, nick.text + nickSuffix);
+  } else if (rec->kind == WindowKind::Query && !isMessageWindow(rec)) {
+    if (startsWithIgnoreCase(rec->name, word)) addChoice(choices, rec->name + nickSuffix);
+  }
+  for (const auto& other : szch)
+    if (other->kind == WindowKind::Channel && startsWithIgnoreCase(other->name, word))
+      addChoice(choices, other->name);
+  if (lineStart && word.size() > 1 && word[0] == '/') {
+    for (std::string_view name : commandNames())
+      if (startsWithIgnoreCase(name, word.substr(1)))
+        addChoice(choices, "/" + std::string(name) + " ");
+  }
+  return choices;
+}
+
+// Completes the word before the caret, or shows the next match of the
+// completion the previous Tab made.
+void completeWord(const WindowRecord* rec, const std::string& text) {
+  const Hwnd window = rec->handle;
+  if (completion.window != window || completion.shown != text || completion.choices.empty()) {
+    const std::size_t caret = std::min(ws().inputCursor(window), text.size());
+    std::size_t start = caret;
+    while (start > 0 && text[start - 1] != ' ') --start;
+    const std::string_view word = std::string_view(text).substr(start, caret - start);
+    completion = Completion{};
+    if (!word.empty()) completion.choices = choicesFor(rec, word, start == 0);
+    if (completion.choices.empty()) {
+      ws().beep();
+      return;
+    }
+    completion.window = window;
+    completion.head = text.substr(0, start);
+    completion.tail = text.substr(caret);
+  } else {
+    completion.next = (completion.next + 1) % completion.choices.size();
+  }
+  const std::string& choice = completion.choices[completion.next];
+  completion.shown = cutTo(completion.head + choice + completion.tail, kInputMax);
+  setInput(window, completion.shown);
+  ws().setInputCursor(window, std::min(completion.head.size() + choice.size(),
+                                       completion.shown.size()));
+}
+
+}  // namespace
+
 void showtabnick(Hwnd window) {
   const WindowRecord* rec = findhwnd(window);
+  if (hasInputLine(rec)) {
+    const std::string text = ws().inputText(window);
+    if (!offersSenders(text)) return completeWord(rec, text);
+  }
   if (!hasInputLine(rec) || nickln.empty()) {
     ws().beep();
     return;

@@ -42,8 +42,12 @@ void addtolbuf(WindowRecord* rec, std::string_view line);
 void showprevbuf(WindowRecord* rec);
 void shownextbuf(WindowRecord* rec);
 
-// Tab (command 135): "/msg nick " with the next older recent sender, then
-// an empty line ("/msg " in the Message Window); a beep when there is none.
+// Tab (command 135). On an empty line, or one that is only "/msg nick ":
+// "/msg nick " with the next older recent sender, then an empty line ("/msg "
+// in the Message Window); a beep when there is none. A line with other text
+// is never replaced: the word before the caret is completed from the
+// window's nicks, then channel names, then commands, the next match on each
+// further Tab; a nick at the start of the line gets ": " after it.
 void showtabnick(Hwnd window);
 
 // Paste (command 125): the clipboard goes into the active window's input

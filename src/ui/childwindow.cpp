@@ -20,6 +20,7 @@
 #include "app/window.h"
 #include "ui/convert.h"
 #include "ui/fonts.h"
+#include "ui/mainframe.h"
 #include "ui/framepainter.h"
 #include "ui/nicklistmodel.h"
 #include "ui/nicklistview.h"
@@ -160,8 +161,10 @@ void ChildWindow::applyScroll() {
 
 void ChildWindow::setIconMark(IconMark mark) {
   if (!container_) return;
+  // A window without a mark shows the program's icon: an empty icon would
+  // show the toolkit's own.
   if (mark == IconMark::None) {
-    container_->setWindowIcon(QIcon());
+    container_->setWindowIcon(programIcon());
     return;
   }
   // The workspace colour framed in red for new text, green for highlighted text.
@@ -229,6 +232,25 @@ std::string ChildWindow::inputText() const {
   if (line_) return encodeText(line_->text());
   if (lines_) return encodeText(lines_->toPlainText());
   return {};
+}
+
+std::size_t ChildWindow::inputCursor() const {
+  if (line_) return encodeText(line_->text().left(line_->cursorPosition())).size();
+  if (lines_)
+    return encodeText(lines_->toPlainText().left(lines_->textCursor().position())).size();
+  return 0;
+}
+
+void ChildWindow::setInputCursor(std::size_t offset) {
+  const std::string text = inputText();
+  const int at = static_cast<int>(decodeBytes(std::string_view(text).substr(0, offset)).size());
+  if (line_) {
+    line_->setCursorPosition(at);
+  } else if (lines_) {
+    QTextCursor caret = lines_->textCursor();
+    caret.setPosition(at);
+    lines_->setTextCursor(caret);
+  }
 }
 
 void ChildWindow::setInputText(const std::string& text) {

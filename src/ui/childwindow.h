@@ -54,6 +54,9 @@ class ChildWindow : public QWidget {
   void checkWindowMenu(int command, bool checked);
   std::string inputText() const;
   void setInputText(const std::string& text);
+  // The caret as a byte offset into inputText().
+  std::size_t inputCursor() const;
+  void setInputCursor(std::size_t offset);
   void enableInput(bool enabled);
   // The list box: a channel's nick list or a list window's list.
   void listInsert(int index, const std::string& text);

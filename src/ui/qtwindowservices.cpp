@@ -244,7 +244,31 @@ void QtWindowServices::tileWindows(bool horizontal) {
 }
 
 void QtWindowServices::cascadeWindows() {
-  if (QMdiArea* area = mdiArea()) area->cascadeSubWindows();
+  QMdiArea* area = mdiArea();
+  if (!area) return;
+  // The toolkit's cascade shrinks the windows to their least size; here each
+  // keeps the workspace less the offsets of the stack, the active one last.
+  QList<QMdiSubWindow*> stack;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized()) stack.append(sub);
+  if (stack.isEmpty()) return;
+  QMdiSubWindow* active = area->activeSubWindow();
+  const QRect space = area->viewport()->rect();
+  const int step = std::max(
+      8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, stack.front()));
+  // The offsets start again from the corner before a window would keep less
+  // than half the workspace.
+  const int room = std::min(space.width(), space.height()) / 2;
+  const int levels = std::clamp(room / step + 1, 1, static_cast<int>(stack.size()));
+  const QSize size(space.width() - (levels - 1) * step, space.height() - (levels - 1) * step);
+  for (int i = 0; i < stack.size(); ++i) {
+    QMdiSubWindow* sub = stack[i];
+    if (sub->isMaximized()) sub->showNormal();
+    const int offset = (i % levels) * step;
+    sub->setGeometry(QRect(QPoint(offset, offset), size));
+    sub->raise();
+  }
+  if (active) area->setActiveSubWindow(active);
 }
 
 void QtWindowServices::arrangeIcons() {
@@ -327,6 +351,7 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   windows_[h] = window;
   outer->setObjectName(QString::fromStdString(form.className));
   outer->setWindowTitle(decodeBytes(form.caption));
+  outer->setWindowIcon(programIcon());
   outer->setMinimumSize(form.className == "channel" ? QSize(250, 100) : QSize(62, 100));
   if (form.inFrame) {
     // A window without a place of its own gets three quarters of the
@@ -521,6 +546,15 @@ std::string QtWindowServices::inputText(Hwnd w) {
 
 void QtWindowServices::setInputText(Hwnd w, const std::string& text) {
   if (ChildWindow* window = child(w)) window->setInputText(text);
+}
+
+std::size_t QtWindowServices::inputCursor(Hwnd w) {
+  ChildWindow* window = child(w);
+  return window ? window->inputCursor() : 0;
+}
+
+void QtWindowServices::setInputCursor(Hwnd w, std::size_t offset) {
+  if (ChildWindow* window = child(w)) window->setInputCursor(offset);
 }
 
 void QtWindowServices::enableInput(Hwnd w, bool enabled) {

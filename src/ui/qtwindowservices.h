@@ -78,6 +78,8 @@ class QtWindowServices : public QObject, public WindowServices {
   void setIconMark(Hwnd w, IconMark mark) override;
   std::string inputText(Hwnd w) override;
   void setInputText(Hwnd w, const std::string& text) override;
+  std::size_t inputCursor(Hwnd w) override;
+  void setInputCursor(Hwnd w, std::size_t offset) override;
   void enableInput(Hwnd w, bool enabled) override;
   void setWindowFont(Hwnd w, FontId font) override;
   void listInsert(Hwnd w, int index, const std::string& text) override;

@@ -236,6 +236,49 @@ TEST_F(InputTest, TabOffersTheRecentSendersNewestFirstThenAnEmptyLine) {
   EXPECT_EQ(win.beeps, 1);
 }
 
+// Tab on a line with typed text: what the line holds after each press.
+struct CompleteCase {
+  const char* name;
+  std::string typed;
+  std::size_t caret;  // npos: at the end
+  std::vector<std::string> after;  // one per Tab
+  int beeps;
+};
+
+class Completing : public InputTest, public ::testing::WithParamInterface<CompleteCase> {};
+
+TEST_P(Completing, TabCompletesTheWordBeforeTheCaret) {
+  const CompleteCase& c = GetParam();
+  channel("#bobs", {"bobby"});
+  addtabnick("eve");
+  WindowRecord* two = channel("#two", {"bob", "Bobby", "cid"});
+  input(two->handle) = c.typed;
+  win.window(two->handle).cursor = c.caret;
+  for (const std::string& expected : c.after) {
+    showtabnick(two->handle);
+    EXPECT_EQ(input(two->handle), expected);
+  }
+  EXPECT_EQ(win.beeps, c.beeps);
+  EXPECT_EQ(sent(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Completing,
+    ::testing::Values(
+        CompleteCase{"NickMidLineCyclesTheMatches", "hello bo", std::string::npos,
+                     {"hello bob", "hello Bobby", "hello bob"}, 0},
+        CompleteCase{"NickAtTheStartGetsTheSuffix", "ci", std::string::npos, {"cid: ", "cid: "}, 0},
+        CompleteCase{"NoMatchKeepsTheTypedText", "hello bot4", std::string::npos,
+                     {"hello bot4", "hello bot4"}, 2},
+        CompleteCase{"ChannelNamesAfterNicks", "see #b", std::string::npos, {"see #bobs"}, 0},
+        CompleteCase{"CommandsAtTheStart", "/jo", std::string::npos, {"/join "}, 0},
+        CompleteCase{"TheWordBeforeTheCaretKeepsTheRest", "hi c there", 4,
+                     {"hi cid there", "hi cid there"}, 0},
+        CompleteCase{"ABlankBeforeTheCaretBeeps", "hello ", std::string::npos, {"hello "}, 1},
+        CompleteCase{"OnlyMsgAndANickStillCyclesTheSenders", "/msg bob ", std::string::npos,
+                     {"/msg eve ", ""}, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(InputTest, FunctionKeysRunTheirAliasesWithTheWindowsParameters) {
   aliases({"F2 raw KEY $1 $2", "sF2 raw SHIFT", "cF2 raw CONTROL", "F10 raw TEN $1 $2"});
   const Hwnd query = open("bob")->handle;

@@ -3,6 +3,7 @@
 // are fixed-width, dialogs answer from queues, and everything the logic asks
 // of the platform is recorded so a test can look at it.
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -26,6 +27,7 @@ struct HeadlessWindow {
   int scrollPos = 0;
   IconMark iconMark = IconMark::None;
   std::string input;
+  std::size_t cursor = std::string::npos;  // the input line's caret; npos: at the end
   bool inputEnabled = true;
   FontId font = 0;
   std::vector<std::string> list;  // the list box
@@ -145,7 +147,14 @@ class HeadlessWindows : public WindowServices {
   void linesAdded(Hwnd w, int count) override { window(w).linesAdded += count; }
   void setIconMark(Hwnd w, IconMark mark) override { window(w).iconMark = mark; }
   std::string inputText(Hwnd w) override { return window(w).input; }
-  void setInputText(Hwnd w, const std::string& text) override { window(w).input = text; }
+  void setInputText(Hwnd w, const std::string& text) override {
+    window(w).input = text;
+    window(w).cursor = std::string::npos;
+  }
+  std::size_t inputCursor(Hwnd w) override {
+    return std::min(window(w).cursor, window(w).input.size());
+  }
+  void setInputCursor(Hwnd w, std::size_t offset) override { window(w).cursor = offset; }
   void enableInput(Hwnd w, bool enabled) override { window(w).inputEnabled = enabled; }
   void setWindowFont(Hwnd w, FontId font) override { window(w).font = font; }
   void setNickListWidth(Hwnd w, int width) override { window(w).nickListWidth = width; }

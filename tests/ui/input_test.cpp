@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/framenumbers.h"
 #include "app/startup.h"
 #include "app/window.h"
+#include "app/wrap.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "script/evaluate.h"
@@ -27,6 +29,7 @@
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
+#include "ui/textview.h"
 #include "util/linelist.h"
 
 namespace quib::test {
@@ -34,6 +37,28 @@ namespace quib::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+ui::TextView* textOf(Hwnd window) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    auto* child = qobject_cast<ui::ChildWindow*>(widget);
+    if (child && child->handle() == window) return child->findChild<ui::TextView*>();
+  }
+  return nullptr;
+}
+
+// Drags the mouse over the text view from one point to another, as a user
+// selects, and answers what reached the clipboard.
+QString dragAndCopy(ui::TextView* view, QPoint from, QPoint to) {
+  QGuiApplication::clipboard()->clear();
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  for (int step = 1; step <= 10; ++step) {
+    QMouseEvent move(QEvent::MouseMove, from + (to - from) * step / 10, view->mapToGlobal(from),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+  }
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+  return QGuiApplication::clipboard()->text();
+}
 
 // The input line of a window, focused for typing.
 QLineEdit* inputOf(Hwnd window) {
@@ -137,6 +162,17 @@ void InputTest::typedLinesReachTheOtherUser() {
   }
   QCOMPARE(QString::fromStdString(joined), QString::fromStdString(longLine));
   QVERIFY(Connected);
+
+  // A selection dragged over a line, either way, copies exactly what it covers.
+  other_.send("PRIVMSG #quibtest :copy me exactly");
+  WindowRecord* shown = exists("#quibtest");
+  QTRY_VERIFY_WITH_TIMEOUT(shown->buffer.back().text == "<other> copy me exactly", 5000);
+  ui::TextView* view = textOf(channel);
+  QVERIFY(view);
+  const int lastRow = textArea(shown).bottom - shown->lineHeight / 2;
+  const int end = view->width() - 4;
+  QCOMPARE(dragAndCopy(view, {0, lastRow}, {end, lastRow}), QStringLiteral("<other> copy me exactly"));
+  QCOMPARE(dragAndCopy(view, {end, lastRow}, {1, lastRow}), QStringLiteral("<other> copy me exactly"));
 
   // Several lines pasted go out at once, by the widget's paste or Shift+Insert.
   QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));

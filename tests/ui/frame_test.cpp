@@ -1,0 +1,102 @@
+// The frame's window arrangement with the real toolkit, offscreen: what
+// Cascade and Tile leave of the windows, and the icon each window shows.
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "app/window.h"
+#include "ui/mainframe.h"
+#include "ui/qtwindowservices.h"
+
+namespace quib::test {
+
+class FrameTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cascadedWindowsKeepAUsefulSize();
+  void windowsKeepTheProgramIcon();
+};
+
+namespace {
+
+QImage iconImage(const QIcon& icon) {
+  return icon.pixmap(16, 16).toImage();
+}
+
+QList<QMdiSubWindow*> subWindows() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* area = widget->findChild<QMdiArea*>()) return area->subWindowList();
+  return {};
+}
+
+// A frame with windows, each as small as a window may be made.
+struct Frame {
+  ui::QtWindowServices services;
+  std::vector<Hwnd> windows;
+  explicit Frame(int count) {
+    platform = &services;
+    services.createFrame({0, 0, 1000, 700}, ShowState::Normal);
+    for (int i = 0; i < count; ++i) {
+      WindowSpec form;
+      form.caption = "window " + std::to_string(i);
+      form.className = i == 0 ? "status" : "query";
+      form.rect = Rect{10 * i, 10 * i, 10 * i + 120, 10 * i + 100};
+      form.hasInput = true;
+      windows.push_back(services.createWindow(form));
+    }
+  }
+  ~Frame() { platform = nullptr; }
+};
+
+}  // namespace
+
+void FrameTest::cascadedWindowsKeepAUsefulSize() {
+  Frame frame(4);
+  QMdiArea* area = subWindows().front()->mdiArea();
+  const QSize space = area->viewport()->size();
+  frame.services.cascadeWindows();
+  QList<QPoint> corners;
+  for (QMdiSubWindow* sub : subWindows()) {
+    QVERIFY2(sub->width() >= space.width() / 2 && sub->height() >= space.height() / 2,
+             qPrintable(QString("%1x%2 in %3x%4")
+                            .arg(sub->width()).arg(sub->height())
+                            .arg(space.width()).arg(space.height())));
+    QVERIFY(sub->geometry().right() < space.width() && sub->geometry().bottom() < space.height());
+    QVERIFY(!corners.contains(sub->pos()));
+    corners.append(sub->pos());
+  }
+}
+
+void FrameTest::windowsKeepTheProgramIcon() {
+  Frame frame(3);
+  const QImage program = iconImage(ui::programIcon());
+  const auto allShowTheProgram = [&] {
+    for (QMdiSubWindow* sub : subWindows())
+      if (iconImage(sub->windowIcon()) != program) return false;
+    return true;
+  };
+  QVERIFY(allShowTheProgram());
+  // A mark for new text comes and goes as the window is minimized and restored.
+  frame.services.setIconMark(frame.windows[1], IconMark::Text);
+  QVERIFY(iconImage(subWindows()[1]->windowIcon()) != program);
+  frame.services.setIconMark(frame.windows[1], IconMark::None);
+  QVERIFY(allShowTheProgram());
+  frame.services.tileWindows(false);
+  frame.services.cascadeWindows();
+  QVERIFY(allShowTheProgram());
+}
+
+}  // namespace quib::test
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  app.setQuitOnLastWindowClosed(false);
+  quib::test::FrameTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "frame_test.moc"
