@@ -41,6 +41,7 @@ enum class NewWindow : std::uint8_t {
   Normal,
   Quiet,        // minimized, without arrival beeps: a file server, a send the peer asked for
   OfferedChat,  // a chat we offer: in view, and its arrival beeps not held back
+  Shown,        // a query the user asked for: in view, whatever iconifying says
 };
 
 struct WindowRecord {

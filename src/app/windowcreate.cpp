@@ -42,11 +42,11 @@ bool startsMinimized(WindowRecord* rec, int savedState) {
     case WindowKind::Query: break;
     default: return false;
   }
-  if (rec->className != "chat" && rec->className != "fserv") return opt.iqw;
-  if (rec->createOption == NewWindow::OfferedChat) {
+  if (rec->createOption == NewWindow::Shown || rec->createOption == NewWindow::OfferedChat) {
     rec->createOption = NewWindow::Normal;
     return false;
   }
+  if (rec->className != "chat" && rec->className != "fserv") return opt.iqw;
   if (rec->createOption == NewWindow::Quiet) return true;
   return rec->className == "chat" && opt.das == 1 && opt.accrm == 1;
 }

@@ -62,10 +62,7 @@ WindowRecord* querywindow(const CommandCall& call, const std::string& nick) {
     if (!call.remote) bringtofront(rec->handle);
     return rec;
   }
-  const int iconify = opt.iqw;
-  opt.iqw = 0;
-  const Hwnd made = MakeNewWindow(nick);
-  opt.iqw = iconify;
+  const Hwnd made = MakeNewWindow(nick, NewWindow::Shown);
   if (!made) {
     fail(statwin, "*** ERROR: Unable to open Query Window", kError);
     ws().beep();

@@ -14,19 +14,13 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
-#include "config/profile.h"
 #include "config/settings.h"
-#include "dcc/chat.h"
-#include "dcc/transfer.h"
 #include "irc/addresslist.h"
 #include "irc/nicklist.h"
-#include "irc/numerics.h"
 #include "net/connection.h"
-#include "net/linebuffer.h"
 #include "net/netservices.h"
-#include "script/clientstate.h"
-#include "script/notifylist.h"
 #include "support/headless.h"
+#include "support/resetprogram.h"
 
 namespace quib::fuzz {
 
@@ -98,27 +92,12 @@ int serverSocket() {
 void freshWorld() {
   startOnce();
   net->posted.clear();
-  resetChats();
-  resetGets();
-  resetSends();
-  resetWindows();
   if (Sock >= 0) ::close(Sock);
   if (server >= 0) ::close(server);
   Sock = server = -1;
+  test::resetProgram();
   platform = windows;
   *windows = test::HeadlessWindows{};
-  resetFrame();
-  resetConnection();
-  resetPrinting();
-  resetProfiles();
-  resetSettings();
-  resetClientState();
-  resetNotify();
-  resetNickLists();
-  resetReplyGrouping();
-  resetLineBuffer();
-  freeadl();
-  opt = Options{};
   szPATH = szLBF = szGetDir = sendpath = szWAVEL = home;
   szINI = home + "quib.ini";
   szNickName = {"me", ""};

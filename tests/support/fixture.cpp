@@ -7,13 +7,10 @@
 #include "app/frame.h"
 #include "app/print.h"
 #include "app/window.h"
-#include "config/options.h"
 #include "config/profile.h"
 #include "config/settings.h"
-#include "net/connection.h"
-#include "script/clientstate.h"
-#include "script/notifylist.h"
 #include "subsystems.h"
+#include "support/resetprogram.h"
 
 namespace quib::test {
 
@@ -22,15 +19,7 @@ void QuibTest::SetUp() {
   home = ::mkdtemp(tmpl.data());
   platform = &win;
   wireSubsystems();
-  resetFrame();
-  resetConnection();
-  resetWindows();
-  resetPrinting();
-  resetProfiles();
-  resetSettings();
-  resetClientState();
-  resetNotify();
-  opt = Options{};
+  resetProgram();
   szPATH = home.string() + "/";
   szINI = szPATH + "quib.ini";
   szLBF = szPATH;
