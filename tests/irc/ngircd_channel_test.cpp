@@ -27,65 +27,17 @@
 #include "net/connection.h"
 #include "net/linebuffer.h"
 #include "net/sendline.h"
-#include "support/fixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
+#include "support/serverfixture.h"
 
 namespace quib::test {
 namespace {
 
-class NgircdChannelTest : public QuibTest {
+class NgircdChannelTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetServerState();
-    status = makeStatus();
-    InitializedWS = true;
-    szUser = "Alice Example";
-    szEmail = "alice@example.org";
-    szNickName = {"alice", "alice_"};
-    szHostName = "127.0.0.1";
-    if (!ircd.start()) GTEST_SKIP() << ircd.error();
-    Port = ircd.port();
-  }
-  void TearDown() override {
-    resetServerState();
-    InitializedWS = false;
-    QuibTest::TearDown();
-  }
-
-  void pumpFrame() { test::pumpFrame(win); }
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
-  }
-  static void resetServerState() {
-    resetConnection();
-    resetNickLists();
-    resetReplyGrouping();
-    freeadl();
-    nickln.freelines();
-  }
-
-
-  // Connects and waits until #chan is open with its names and modes in.
-  bool logOn() {
-    joinstr = "#chan";
-    DoInitConnect(1);
-    return runUntil([&] { return chan() && chan()->modeQuery == 0; });
-  }
-  // One of the test's own users on #chan; the first to join is its op.
-  bool onChannel(IrcClient& client, const std::string& nick) {
-    if (!client.connect(ircd.port()) || !client.logon(nick)) return false;
-    client.send("JOIN #chan");
-    return !client.waitForText(" 366 " + nick + " #chan ").empty();
-  }
-  // Whatever the server answered to our earlier lines has come in once the
-  // answer to a later PING has.
-  bool syncWithServer() {
-    const int before = count(kStatusName, "*** PONG from ");
-    Sendline("PING :sync\n", 0);
-    return runUntil([&] { return count(kStatusName, "*** PONG from ") > before; });
+    ServerTest::SetUp();
+    if (!startNgircd()) GTEST_SKIP() << ircd.error();
   }
 
   WindowRecord* chan() const { return channelWindow("#chan"); }
@@ -117,10 +69,6 @@ class NgircdChannelTest : public QuibTest {
   }
   const Lines& listBox(const WindowRecord* rec) { return win.window(rec->handle).list; }
   const std::string& caption(const WindowRecord* rec) { return win.window(rec->handle).caption; }
-
-  Hwnd status = 0;
-  PollLoop loop;
-  Ngircd ircd;
 };
 
 TEST_F(NgircdChannelTest, JoinOpensTheChannelWithItsNamesModesAndTopic) {

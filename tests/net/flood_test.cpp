@@ -15,10 +15,8 @@
 #include "net/connection.h"
 #include "net/sendline.h"
 #include "net/serverpair.h"
-#include "support/fixture.h"
+#include "support/serverfixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
@@ -240,43 +238,22 @@ TEST_F(FloodTest, ARequestFloodGetsAFewRepliesAndOneLineWhatever) {
 
 // Against ngircd: lines sent with a class wait for the server's answer to
 // each check, and all of them arrive.
-class FloodNgircdTest : public QuibTest {
+class FloodNgircdTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetConnection();
+    ServerTest::SetUp();
     flood = FloodLimits{};
-    status = makeStatus();
-    InitializedWS = true;
-    szUser = "Bob Example";
-    szEmail = "bob@example.org";
-    szNickName = {"bob", "bob_"};
-    szHostName = "127.0.0.1";
+    identity("bob", "Bob Example", "bob@example.org");
   }
   void TearDown() override {
-    resetConnection();
     flood = FloodLimits{};
-    InitializedWS = false;
-    QuibTest::TearDown();
+    ServerTest::TearDown();
   }
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
-  }
-  int shown(const std::string& part) const {
-    const auto all = lines(status);
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const std::string& l) {
-      return l.find(part) != std::string::npos;
-    }));
-  }
-
-  Hwnd status = 0;
-  PollLoop loop;
+  int shown(const std::string& part) const { return count(status, part); }
 };
 
 TEST_F(FloodNgircdTest, PacedLinesAllArriveThroughTheServersPongs) {
-  Ngircd ircd;
-  if (!ircd.start()) GTEST_SKIP() << ircd.error();
-  Port = ircd.port();
+  if (!startNgircd()) GTEST_SKIP() << ircd.error();
   DoInitConnect(1);
   ASSERT_TRUE(runUntil([&] { return shown("Welcome to the Internet Relay Network") == 1; }));
   flood.preventflood = true;

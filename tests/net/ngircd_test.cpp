@@ -19,39 +19,21 @@
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
-#include "support/fixture.h"
+#include "support/serverfixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
 #include "support/scriptedserver.h"
 
 namespace quib::test {
 namespace {
 
-class ServerConnectionTest : public QuibTest {
+class ServerConnectionTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetConnection();
-    status = makeStatus();
-    InitializedWS = true;
+    ServerTest::SetUp();
     loop.onDeliver = [](Hwnd, int message, std::intptr_t a, std::intptr_t b) {
       ConnectionMessage(message, a, b);
     };
-    szUser = "Bob Example";
-    szEmail = "bob@example.org";
-    szNickName = {"bob", "bob_"};
-    szHostName = "127.0.0.1";
-  }
-  void TearDown() override {
-    resetConnection();
-    InitializedWS = false;
-    QuibTest::TearDown();
-  }
-
-  void pumpFrame() { test::pumpFrame(win); }
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
+    identity("bob", "Bob Example", "bob@example.org");
   }
 
   // The status window's connection notices, in order.
@@ -61,19 +43,11 @@ class ServerConnectionTest : public QuibTest {
       if (line.rfind("*** ", 0) == 0) out.push_back(line);
     return out;
   }
-  int count(const std::string& part) const {
-    const auto all = lines(status);
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const std::string& l) {
-      return l.find(part) != std::string::npos;
-    }));
-  }
+  int count(const std::string& part) const { return ServerTest::count(status, part); }
   bool idle() const {
     return !Connecting && !Connected && !win.timers.count(timer::FreshConnect) &&
            !win.timers.count(timer::ConnectRetry);
   }
-
-  Hwnd status = 0;
-  PollLoop loop;
 };
 
 // Answers the logon with a welcome.
@@ -113,8 +87,7 @@ TEST_F(ServerConnectionTest, LogonLinesAreWhatTheServerReceives) {
 // The password of a listed server lives only in the password store; read
 // back at start, it is what a server that wants one receives.
 TEST_F(ServerConnectionTest, AStoredPasswordLetsUsOnToAServerThatWantsOne) {
-  Ngircd ircd;
-  if (!ircd.start("\tPassword = serverpass")) GTEST_SKIP() << ircd.error();
+  if (!startNgircd("\tPassword = serverpass")) GTEST_SKIP() << ircd.error();
   const std::string entry = fmt::sprintf("LockedSERVER:127.0.0.1:%d", ircd.port());
   writeFile("servers.ini", "[Servers]\nn0=" + entry + "\n");
   writeFile("quib.ini",
@@ -128,9 +101,7 @@ TEST_F(ServerConnectionTest, AStoredPasswordLetsUsOnToAServerThatWantsOne) {
 }
 
 TEST_F(ServerConnectionTest, LogsOnToNgircdAndQuits) {
-  Ngircd ircd;
-  if (!ircd.start()) GTEST_SKIP() << ircd.error();
-  Port = ircd.port();
+  if (!startNgircd()) GTEST_SKIP() << ircd.error();
   text.quit = "Gone for tea";
   DoInitConnect(1);
   ASSERT_TRUE(runUntil([&] { return count("Welcome to the Internet Relay Network") == 1; }));

@@ -24,10 +24,8 @@
 #include "script/commands.h"
 #include "script/evaluate.h"
 #include "services/finger.h"
-#include "support/fixture.h"
+#include "support/serverfixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
@@ -243,47 +241,26 @@ TEST_F(AddressRequestTest, ANewConnectionForgetsTheRequests) {
 }
 
 // Against a real server: another user's address comes from its WHOIS.
-class AddressRequestsOnNgircdTest : public QuibTest {
+class AddressRequestsOnNgircdTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetConnection();
+    ServerTest::SetUp();
     resetCommands();
     freewi();
-    status = makeStatus();
-    InitializedWS = true;
-    loop.onDeliver = [](Hwnd, int message, std::intptr_t a, std::intptr_t b) {
-      FrameMessage(message, a, b);
-    };
-    szUser = "Quib User";
-    szEmail = "quib@example.org";
-    szNickName = {"quib", "quib_"};
+    identity("quib", "Quib User", "quib@example.org");
   }
   void TearDown() override {
-    resetConnection();
     resetCommands();
-    resetNickLists();
     freewi();
-    InitializedWS = false;
-    QuibTest::TearDown();
+    ServerTest::TearDown();
   }
-  bool runUntil(const std::function<bool()>& done) { return test::runUntil(win, loop, done); }
   int run(const std::string& line, Hwnd window) {
     return parseinput(window, line, std::nullopt, Mode::Typed);
   }
-  bool shows(Hwnd w, const std::string& part) const {
-    for (const std::string& l : lines(w))
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  Hwnd status = 0;
-  PollLoop loop;
 };
 
 TEST_F(AddressRequestsOnNgircdTest, UserAndBanMasksFromWhois) {
-  Ngircd ircd;
-  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+  if (!startNgircd()) GTEST_SKIP() << ircd.error();
   ASSERT_EQ(run(fmt::sprintf("/server 127.0.0.1 %d", ircd.port()), status), 1);
   ASSERT_TRUE(runUntil([&] { return Connected && shows(status, "Welcome to the Internet"); }))
       << ::testing::PrintToString(lines(status));

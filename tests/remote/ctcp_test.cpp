@@ -18,8 +18,7 @@
 #include "config/serverentry.h"
 #include "irc/linefixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
+#include "support/serverfixture.h"
 
 namespace quib::test {
 namespace {
@@ -318,40 +317,13 @@ TEST_F(SoundRequestTest, RefusedRequestsAreStillShown) {
 
 // Against a real ngircd: the program logs on as alice and joins #chan; bob,
 // another client on the channel, sends the requests.
-class NgircdCtcpTest : public QuibTest {
+class NgircdCtcpTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetState();
-    makeStatus();
-    InitializedWS = true;
-    szUser = "Alice Example";
-    szEmail = "alice@example.org";
-    szNickName = {"alice", "alice_"};
-    szHostName = "127.0.0.1";
-    if (!ircd.start()) GTEST_SKIP() << ircd.error();
-    Port = ircd.port();
-  }
-  void TearDown() override {
-    resetState();
-    InitializedWS = false;
-    QuibTest::TearDown();
-  }
-  static void resetState() {
-    resetConnection();
-    resetNickLists();
-    resetReplyGrouping();
+    ServerTest::SetUp();
+    if (!startNgircd()) GTEST_SKIP() << ircd.error();
   }
 
-  bool runUntil(const std::function<bool()>& done) { return test::runUntil(win, loop, done); }
-  bool logOn() {
-    joinstr = "#chan";
-    DoInitConnect(1);
-    return runUntil([&] {
-      const WindowRecord* chan = channelWindow("#chan");
-      return chan && chan->modeQuery == 0;
-    });
-  }
   int count(const std::string& window, const Shown& line) const {
     const WindowRecord* rec = exists(window);
     if (!rec) return 0;
@@ -360,9 +332,6 @@ class NgircdCtcpTest : public QuibTest {
       n += node.text == line.text && node.value == line.colour;
     return n;
   }
-
-  PollLoop loop;
-  Ngircd ircd;
 };
 
 TEST_F(NgircdCtcpTest, AnotherClientsRequestsAreAnswered) {

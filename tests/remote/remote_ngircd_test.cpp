@@ -17,10 +17,8 @@
 #include "irc/numerics.h"
 #include "net/connection.h"
 #include "net/sendline.h"
-#include "support/fixture.h"
+#include "support/serverfixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
@@ -36,50 +34,17 @@ constexpr const char* kRemoteIni =
     "[Raw]\n"
     "n0=391:*:/msg #chan the time is known\n";
 
-class RemoteNgircdTest : public QuibTest {
+class RemoteNgircdTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetConnection();
-    resetNickLists();
-    resetReplyGrouping();
-    status = makeStatus();
-    InitializedWS = true;
-    szUser = "Alice Example";
-    szEmail = "alice@example.org";
-    szNickName = {"alice", "alice_"};
-    szHostName = "127.0.0.1";
+    ServerTest::SetUp();
     writeFile("remote.ini", kRemoteIni);
     ufile = vfile = cfile = efile = rfile = path("remote.ini");
     readremote(RemoteList::All);
     opt.lfe = opt.lfr = opt.lfc = 1;
-    if (!ircd.start()) GTEST_SKIP() << ircd.error();
-    Port = ircd.port();
-  }
-  void TearDown() override {
-    resetConnection();
-    resetNickLists();
-    resetReplyGrouping();
-    InitializedWS = false;
-    QuibTest::TearDown();
+    if (!startNgircd()) GTEST_SKIP() << ircd.error();
   }
 
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
-  }
-  bool logOn() {
-    joinstr = "#chan";
-    DoInitConnect(1);
-    return runUntil([&] {
-      const WindowRecord* rec = channelWindow("#chan");
-      return rec && rec->modeQuery == 0;
-    });
-  }
-  bool onChannel(IrcClient& client, const std::string& nick) {
-    if (!client.connect(ircd.port()) || !client.logon(nick)) return false;
-    client.send("JOIN #chan");
-    return !client.waitForText(" 366 " + nick + " #chan ").empty();
-  }
   // What alice said in #chan, as client saw it, while the program runs.
   std::string heard(IrcClient& client, const std::string& text) {
     std::string found;
@@ -96,10 +61,6 @@ class RemoteNgircdTest : public QuibTest {
       return l.find("PRIVMSG #chan :" + text) != std::string::npos;
     });
   }
-
-  Hwnd status = 0;
-  PollLoop loop;
-  Ngircd ircd;
 };
 
 TEST_F(RemoteNgircdTest, DefinitionsAnswerWhoHoldsTheirLevel) {

@@ -20,62 +20,32 @@
 #include "script/aliases.h"
 #include "script/commands.h"
 #include "script/evaluate.h"
-#include "support/fixture.h"
+#include "support/serverfixture.h"
 #include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
 
 namespace quib::test {
 namespace {
 
-class CommandsOnNgircdTest : public QuibTest {
+class CommandsOnNgircdTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    resetConnection();
+    ServerTest::SetUp();
     resetCommands();
-    status = makeStatus();
-    InitializedWS = true;
-    loop.onDeliver = [](Hwnd, int message, std::intptr_t a, std::intptr_t b) {
-      FrameMessage(message, a, b);
-    };
-    szUser = "Quib User";
-    szEmail = "quib@example.org";
-    szNickName = {"quib", "quib_"};
+    identity("quib", "Quib User", "quib@example.org");
   }
   void TearDown() override {
-    resetConnection();
     resetCommands();
-    resetNickLists();
-    InitializedWS = false;
-    QuibTest::TearDown();
+    ServerTest::TearDown();
   }
-
-  void pumpFrame() { test::pumpFrame(win); }
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
-  }
-
-
 
   // A line typed in the window.
   int run(std::string_view line, Hwnd window) {
     return parseinput(window, line, std::nullopt, Mode::Typed);
   }
-
-  bool shows(Hwnd w, const std::string& part) const {
-    for (const std::string& l : lines(w))
-      if (l.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  Hwnd status = 0;
-  PollLoop loop;
 };
 
 TEST_F(CommandsOnNgircdTest, OtherUserSeesWhatTheCommandsDo) {
-  Ngircd ircd;
-  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+  if (!startNgircd()) GTEST_SKIP() << ircd.error();
 
   ASSERT_EQ(run(fmt::sprintf("/server 127.0.0.1 %d", ircd.port()), status), 1);
   ASSERT_TRUE(runUntil([&] { return Connected && shows(status, "Welcome to the Internet"); }))
@@ -154,8 +124,7 @@ std::string relayedText(const IrcClient& peer, const std::string& target,
 }
 
 TEST_F(CommandsOnNgircdTest, LongMessagesArriveWholeInSeveralLines) {
-  Ngircd ircd;
-  if (!ircd.start()) GTEST_SKIP() << ircd.error();
+  if (!startNgircd()) GTEST_SKIP() << ircd.error();
   ASSERT_EQ(run(fmt::sprintf("/server 127.0.0.1 %d", ircd.port()), status), 1);
   ASSERT_TRUE(runUntil([&] { return Connected && shows(status, "Welcome to the Internet"); }));
   IrcClient peer;

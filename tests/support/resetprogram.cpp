@@ -2,6 +2,7 @@
 
 #include "app/frame.h"
 #include "app/print.h"
+#include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
@@ -35,6 +36,7 @@ void resetProgram() {
   resetReplyGrouping();
   resetLineBuffer();
   freeadl();
+  nickln.freelines();
   opt = Options{};
 }
 
