@@ -14,7 +14,7 @@
 #include "irc/parser.h"
 #include "net/connection.h"
 #include "remote/dispatch.h"
-#include "script/scripthooks.h"
+#include "remote/variables.h"
 #include "support/headless.h"
 
 namespace quib {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/print.h"
+#include "remote/events.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "app/print.h"
+#include "remote/variables.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 

@@ -20,16 +20,6 @@ namespace quib {
 
 struct IdentifierCall;  // script/identifiers.h
 
-// Variables: appends the value of %name to out and answers its entry, or
-// clears out and answers null for an unknown variable. Defined in
-// remote/variables.cpp.
-const LineNode* getvar(std::string_view name, std::string& out);
-
-// Remote identifiers: the value of a word of a remote handler's line
-// ($nick, $site, $parm2, ...) in the current event; false when the word is
-// none of them. Defined in remote/events.cpp.
-bool parse(std::string_view word, std::string& out);
-
 // Dialogs the window services do not offer yet. Chosen carries the text or
 // path; Unavailable means the dialog could not be shown.
 enum class DialogOutcome { Chosen, Cancelled, Unavailable };

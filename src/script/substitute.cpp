@@ -6,6 +6,8 @@
 #include "app/window.h"
 #include "script/identifiers.h"
 #include "script/invocation.h"
+#include "remote/events.h"
+#include "remote/variables.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 
