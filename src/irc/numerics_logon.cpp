@@ -6,6 +6,7 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "app/lifecycle.h"
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
@@ -61,6 +62,7 @@ void firstMotdActions() {
   }
   rejoinChannels();
   if (opt.perform) doperform();
+  lifecycle::announce(lifecycle::Moment::LogonDone);
 }
 
 void motdEnd(ServerLine& line, int numeric) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/framenumbers.h"
+#include "app/lifecycle.h"
 #include "irc/hooks.h"
 #include "linefixture.h"
 
@@ -408,6 +409,8 @@ TEST_F(NumericsTest, ChannelsListRepliesEndTheListing) {
 }
 
 TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
+  int loggedOn = 0;
+  lifecycle::subscribe(lifecycle::Moment::LogonDone, [&] { ++loggedOn; });
   opt.pfoc = 1;
   FirstMOTD = true;
   LoggingNick = true;
@@ -418,6 +421,7 @@ TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
   EXPECT_FALSE(FirstMOTD);
   EXPECT_FALSE(LoggingNick);
   EXPECT_EQ(win.commands, std::vector<int>{cmd::Join});
+  EXPECT_EQ(loggedOn, 1);
 
   // A later MOTD (the user asked for it) joins and pops up nothing.
   joinstr = "#c";
@@ -425,6 +429,7 @@ TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
   line(":irc.test 422 me :MOTD File is missing");
   EXPECT_EQ(sent(), Lines{});
   EXPECT_EQ(win.commands.size(), 1u);
+  EXPECT_EQ(loggedOn, 1);
   EXPECT_EQ(framed(), (Lines{"End of MOTD command", "--", "End of MOTD command", "--",
                              "MOTD File is missing", "--"}));
 }
