@@ -13,15 +13,13 @@
 #include "config/profile.h"
 #include "script/clientcommands.h"
 #include "script/commandhandlers.h"
+#include "script/textfile.h"
 #include "util/text.h"
 
 namespace quib {
 
 namespace {
 
-// Lines are taken in pieces of at most this many characters, as $read
-// takes them, so that a line number means the same to both.
-constexpr std::size_t kFilePiece = 699;
 constexpr std::size_t kSearchMax = 90;
 
 struct WriteSwitches {
@@ -61,18 +59,6 @@ std::vector<std::string_view> pieces(std::string_view content) {
     content.remove_prefix(end);
   }
   return out;
-}
-
-bool endsline(std::string_view piece) {
-  return piece.ends_with('\n');
-}
-
-// The word, then a blank or the line end; a last line without its line end
-// never matches.
-bool startswithword(std::string_view piece, std::string_view word) {
-  if (!endsline(piece) || !startsWithIgnoreCase(piece, word)) return false;
-  const char next = piece[word.size()];
-  return next == ' ' || next == '\n' || (next == '\r' && piece.substr(word.size()) == "\r\n");
 }
 
 // Appending after a last line that lacks its line end would join the two.

@@ -245,6 +245,7 @@ int runone(Invocation& inv) {
 
   allocating("*** Error allocating token memory");
   inv.tokens.clear();
+  inv.expansions = 0;
   cuttokens(inv.command, inv.tokens);
   const bool brackets = inv.command.find_first_of("[]") != std::string::npos;
   switch (runconditions(inv, inv.tokens, brackets)) {
@@ -321,6 +322,20 @@ void loadline(Invocation& inv, std::size_t line) {
   inv.pieceCount = inv.mode != Mode::Typed && haspieces(content) && !iscomment(commandtext(content))
                        ? cutpieces(content, inv.pieces)
                        : 0;
+}
+
+void insertpieces(Invocation& inv, const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  if (inv.pieceCount == 0) {
+    if (inv.pieces.empty()) inv.pieces.emplace_back();
+    inv.pieces[0] = inv.lines[inv.line];
+    inv.pieceCount = 1;
+    inv.piece = 0;
+  }
+  if (inv.pieces.size() > inv.pieceCount) inv.pieces.resize(inv.pieceCount);
+  inv.pieces.insert(inv.pieces.begin() + static_cast<std::ptrdiff_t>(inv.piece + 1), texts.begin(),
+                    texts.end());
+  inv.pieceCount = inv.pieces.size();
 }
 
 void allocating(const char* message, bool inWindow, int colour) {

@@ -226,6 +226,10 @@ int evaluateidentifier(Invocation& inv, TokenList& tokens, TokenList::iterator a
   call.rest = std::string_view(text).substr(nameAt + std::strlen(id->name));
   const int result = id->kind == K::Arguments ? witharguments(call, *id, text) : id->handler(call);
   if (result != Continue) return result;
+  if (call.spread) {
+    if (!evaluatetoken(inv, tokens, at, limit)) return Stop;
+    return required && at->empty ? Stop : Continue;
+  }
   if (id->kind == K::Plain || (id->kind == K::SuffixWithValue && !call.value.empty()))
     call.value += call.rest;
   setvalue(*at, call.value);

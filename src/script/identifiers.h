@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ struct IdentifierCall {
   std::string_view rest;                   // the text after the matched name
   std::array<std::string_view, 3> args{};  // evaluated arguments, none empty
   std::string value;
+  // The handler put its value into the command as words of their own, the
+  // first in the identifier's token: they are evaluated like the others.
+  bool spread = false;
 };
 
 using IdentifierHandler = int (*)(IdentifierCall& call);
@@ -54,6 +58,9 @@ struct Identifier {
 
 // The identifier the name (the word after its "$") begins with, or null.
 const Identifier* findidentifier(std::string_view name);
+
+// The random numbers of $rand and of $read's random line.
+std::mt19937_64& generator();
 
 // The text starts with a digit. (Numbers are read with toNumber, like atol.)
 bool startsdigit(std::string_view text);

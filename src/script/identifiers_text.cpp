@@ -39,10 +39,6 @@ std::string replaceall(std::string_view text, std::string_view sub, std::string_
   return out;
 }
 
-std::mt19937_64& generator() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return engine;
-}
 
 bool lowercase(char c) {
   return c >= 'a' && c <= 'z';
@@ -178,6 +174,11 @@ int doposid(IdentifierCall& call) {
 
 // Two numbers give a whole number between them, two letters of one case a
 // letter between them.
+std::mt19937_64& generator() {
+  static std::mt19937_64 engine{std::random_device{}()};
+  return engine;
+}
+
 int dorandid(IdentifierCall& call) {
   const std::string_view a = call.args[0], b = call.args[1];
   if (startsdigit(a) && startsdigit(b)) {

@@ -62,6 +62,9 @@ struct Invocation {
   std::string answer;       // the last $? answer, for $!
   long long result = 0;     // N of the last "return N" of an alias called from here
   bool starLoop = false;    // the command holds $*
+  // Values of $read and $readini that became words of the current command: a
+  // file line that reads itself would otherwise never end.
+  int expansions = 0;
 
   // Work areas of the command being run.
   TokenList tokens;
@@ -77,6 +80,10 @@ struct Invocation {
 // Makes the line the current one, cut into pieces when it holds " | " and
 // is no comment; the current piece is the first.
 void loadline(Invocation& inv, std::size_t line);
+
+// The texts run as commands of their own right after the current one, as
+// if the line had held them as " | " pieces.
+void insertpieces(Invocation& inv, const std::vector<std::string>& texts);
 
 // Names what is being made, for the message when memory runs out: it goes
 // into the status window, or with inWindow into the invocation's window.

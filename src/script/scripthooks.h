@@ -18,7 +18,6 @@
 
 namespace quib {
 
-struct IdentifierCall;  // script/identifiers.h
 
 // Dialogs the window services do not offer yet. Chosen carries the text or
 // path; Unavailable means the dialog could not be shown.
@@ -62,17 +61,6 @@ inline DialogAnswer openFileDialog(Hwnd /*parent*/, FileDialogStyle /*style*/,
 // thread, so that Control+Break can reach breakRequested. Set by the front
 // end at start-up; the tests set it to drive a break.
 inline void (*pumpEvents)() = [] {};
-
-// $read and $readini: the identifier's value, taken from the words that
-// follow it in the command (call.at, up to call.limit), which it removes.
-// Answers 0 after printing its message to stop the command. Owner: file and
-// INI access from scripts.
-inline int readid(IdentifierCall& /*call*/) {
-  return 1;
-}
-inline int readiniid(IdentifierCall& /*call*/) {
-  return 1;
-}
 
 // DDE: a request to a service and topic for an item, waiting at most
 // timeout milliseconds; false when nothing answered. Owner: the DDE client.
