@@ -1,6 +1,9 @@
 #!/bin/sh
-# Configures and builds everything into build/.
+# Configures and builds into build/: the targets named, else everything.
 set -e
 cd "$(dirname "$0")/.."
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja
-cmake --build build
+if [ "$#" -gt 0 ]; then
+  for target in "$@"; do set -- "$@" --target "$target"; shift; done
+fi
+cmake --build build "$@"

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Sets up, builds and starts the client; arguments go to quib.
+# Sets up, builds the client alone (the tests are built by test.sh) and
+# starts it; arguments go to quib.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
-sh scripts/build.sh
+sh scripts/build.sh quib
 exec ./build/src/quib "$@"
