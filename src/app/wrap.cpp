@@ -225,8 +225,6 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
   bool exact = true;
   cellsOf(rec, text, {}, cells, &exact);
   const std::size_t count = cells.size();
-  // Even the narrowest window shows eleven characters a line.
-  constexpr std::size_t kLeast = 10;
   std::size_t pos = 0;
   while (pos < count) {
     const std::size_t rest = count - pos;
@@ -238,7 +236,9 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
       std::size_t fitting = 0;
       while (fitting < rest && x + cells[pos + fitting].width < rule.areaWidth)
         x += cells[pos + fitting++].width;
-      limit = std::min(limit, std::max<std::size_t>(fitting == 0 ? 0 : fitting - 1, kLeast));
+      // A narrow window takes more rows rather than hide the end of a row
+      // past its edge; a piece holds at least one character.
+      limit = std::min(limit, fitting == 0 ? 0 : fitting - 1);
     }
     if (rule.width > 0) limit = std::min(limit, static_cast<std::size_t>(rule.width));
     std::size_t end = limit;
@@ -250,7 +250,7 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     // the platform lays out whole: a piece that would still reach past the
     // area loses characters until it fits.
     if (rule.areaWidth > 0 && !exact)
-      while (end > kLeast &&
+      while (end > 0 &&
              left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
                                 cells[pos].before) >= rule.areaWidth)
         --end;

@@ -50,24 +50,6 @@ void QuibTest::writeFile(const std::string& name, const std::string& content) co
 
 Hwnd QuibTest::makeStatus() { return MakeNewWindow(kStatusName); }
 
-std::vector<std::string> logicalLines(const WindowRecord* rec) {
-  std::vector<std::string> out;
-  const LineNode* last = nullptr;
-  for (const LineNode& n : rec->buffer) {
-    if (last && n.lineNo == last->lineNo) {
-      std::size_t skip = 0;
-      while (skip < static_cast<std::size_t>(n.indent) && skip < n.text.size() &&
-             n.text[skip] == ' ')
-        ++skip;
-      out.back() += n.text.substr(skip);
-    } else {
-      out.push_back(n.text);
-    }
-    last = &n;
-  }
-  return out;
-}
-
 std::vector<std::string> QuibTest::lines(Hwnd w) const {
   const WindowRecord* rec = findhwnd(w);
   return rec ? logicalLines(rec) : std::vector<std::string>{};

@@ -10,15 +10,9 @@
 
 #include "support/headless.h"
 
-namespace quib {
-struct WindowRecord;
-}
+#include "support/logicallines.h"
 
 namespace quib::test {
-
-// The buffer's display lines put together again as the copy does: each
-// continuation piece without its indent joins the line it continues.
-std::vector<std::string> logicalLines(const WindowRecord* rec);
 
 class QuibTest : public ::testing::Test {
  protected:

@@ -15,9 +15,12 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/startup.h"
+#include "app/print.h"
 #include "app/window.h"
+#include "app/wrap.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
+#include "support/logicallines.h"
 #include "support/tempdir.h"
 #include "subsystems.h"
 #include "ui/childwindow.h"
@@ -25,6 +28,7 @@
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
 #include "ui/textview.h"
+#include "util/formatcodes.h"
 
 namespace quib::test {
 
@@ -92,6 +96,7 @@ class ViewsTest : public QObject {
   void namesReplyFillsTheListInOneGo();
   void newLinesScrollThePictureOncePerFrame();
   void aMinimizedWindowPaintsNothing();
+  void rewrappingKeepsEveryCharacterInView();
 
  private:
   void say(int from, int count) {
@@ -252,6 +257,80 @@ void ViewsTest::aMinimizedWindowPaintsNothing() {
   nextFrames();
   QVERIFY(!paints.heights.empty());
   QVERIFY(screenMatchesFreshPaint(text));
+}
+
+// Whatever the width and the font, every printed character is still in the
+// buffer after a re-wrap, and every row the view draws fits its text area.
+void ViewsTest::rewrappingKeepsEveryCharacterInView() {
+  WindowRecord* rec = joinChannel("#wrap");
+  QVERIFY(rec);
+  services_->show(rec->handle, ShowState::Normal, true);
+  auto* view = childOf(rec->handle)->findChild<ui::TextView*>();
+  QVERIFY(view);
+  std::string words, cjk, mixed;
+  for (int i = 0; i < 45; ++i) words += "abc" + std::string(i < 10 ? "00" : "0") + std::to_string(i) + " ";
+  for (int i = 0; i < 12; ++i) cjk += "漢字かな交じり文、";
+  for (int i = 0; i < 10; ++i) mixed += "mixé 中文 \x02gras\x02 \x03" "4red\x03 😀 ";
+  const struct {
+    std::string text;
+    PrintControls controls;
+  } printed[] = {
+      {words, {.mw = 0}},
+      {words, {.mw = 0, .tab = 6}},
+      {std::string(300, 'w'), {.mw = 0}},
+      {cjk, {.mw = 0}},
+      {mixed, {.mw = 0, .tab = 2}},
+      {words, {}},  // the fixed width of 85 characters
+  };
+  std::vector<std::string> expected;
+  for (const auto& line : printed) {
+    Print(rec, line.text, kNormal, line.controls);
+    expected.push_back(line.text);
+  }
+  const struct {
+    int width;
+    const char* face;  // nullptr: the font stays
+    int size;
+  } steps[] = {
+      {700, nullptr, 0}, {260, nullptr, 0}, {700, "DejaVu Sans", 10}, {700, "DejaVu Sans", 12},
+      {420, "DejaVu Sans", 12}, {420, "DejaVu Serif", 712}, {900, "DejaVu Sans Mono", 9},
+      {180, "Noto Sans CJK JP", 14}, {640, "DejaVu Sans", 10},
+  };
+  for (const auto& step : steps) {
+    const QString at = QStringLiteral("width %1 font %2 %3")
+                           .arg(step.width)
+                           .arg(step.face ? step.face : "-")
+                           .arg(step.size);
+    if (step.face) {
+      QVERIFY(getfsize(rec, step.face, step.size));
+      services_->setWindowFont(rec->handle, rec->font);
+      SetupScroll(rec, 1);
+      services_->invalidate(rec->handle);
+    }
+    Rect place = services_->windowRect(rec->handle);
+    place.right = place.left + step.width;
+    place.bottom = place.top + 900;
+    services_->moveWindow(rec->handle, place);
+    nextFrames();
+    const std::vector<std::string> now = logicalLines(rec);
+    QVERIFY2(now.size() >= expected.size(), qPrintable(at));
+    QVERIFY2(std::equal(expected.begin(), expected.end(), now.end() - expected.size()),
+             qPrintable(at));
+    // What is on screen was wrapped for this width and font, and no row
+    // reaches past the area (the lines printed all fit in it).
+    const Rect area = textArea(rec);
+    const QFontMetricsF metrics(view->font());
+    const int rows = area.height() / rec->lineHeight;
+    auto it = rec->buffer.end();
+    for (int row = 0; row < rows && it != rec->buffer.begin(); ++row) {
+      --it;
+      QVERIFY2(it->pixelWidth == area.width(), qPrintable(at));
+      const int drawn = measureText(rec, it->text, it->style);
+      QVERIFY2(2 + drawn <= area.width(),
+               qPrintable(at + QStringLiteral(": %1 > %2: ").arg(2 + drawn).arg(area.width()) +
+                          QString::fromStdString(it->text)));
+    }
+  }
 }
 
 }  // namespace quib::test
