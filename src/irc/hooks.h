@@ -44,30 +44,38 @@ inline bool (*uwhoReplyBox)(std::string_view nick, std::string_view text) =
 
 }  // namespace remotehooks
 
+// What the handlers ask of the watch lists, filled in at start-up by the
+// lists themselves (lists/wiring.cpp).
+namespace listhooks {
+
 // Notify list: a watched nick was seen on IRC (online 1) or left it (0).
-// Answers whether the nick is watched. Owner: the notify list.
-inline bool checknotify(int /*online*/, std::string_view /*nick*/) {
+// Answers whether the nick is watched.
+inline bool (*checknotify)(int online, std::string_view nick) = [](int, std::string_view) {
   return false;
-}
+};
+// Ignore list: the entry ignoring the lower-cased address ("nick!user@host")
+// for the kind ("channel", "private", "notice", "ctcp", "invite"; empty for
+// any).
+inline const LineNode* (*doignore)(std::string_view address, std::string_view kind) =
+    [](std::string_view, std::string_view) -> const LineNode* { return nullptr; };
+// Auto-op list: the entry that auto-ops the address in the channel.
+inline const LineNode* (*doopnick)(std::string_view address, std::string_view channel) =
+    [](std::string_view, std::string_view) -> const LineNode* { return nullptr; };
+// Protect list: the entry protecting the nick in the channel.
+inline const LineNode* (*doprotectnick)(std::string_view nick, std::string_view channel) =
+    [](std::string_view, std::string_view) -> const LineNode* { return nullptr; };
+// Protect list: whether the ban mask matches the known address of a nick on
+// the channel that is protected there.
+inline bool (*bansprotected)(std::string_view mask, WindowRecord* channel) =
+    [](std::string_view, WindowRecord*) { return false; };
+// Notify list: an ISON reply (303) that answers an outstanding poll is
+// handled there (answers true); checkison marks the nicks of any other ISON
+// reply online; sendnotify starts a poll.
+inline bool (*notifyPollReply)(const ServerLine& line) = [](const ServerLine&) { return false; };
+inline void (*checkison)(const ServerLine& line) = [](const ServerLine&) {};
+inline void (*sendnotify)(int report) = [](int) {};
 
-// Ignore list: the first entry matching the lower-cased address
-// ("nick!user@host") for the kind ("channel", "private", "notice", "ctcp",
-// "invite"; empty for any). Owner: the ignore list.
-inline const LineNode* doignore(std::string_view /*address*/, std::string_view /*kind*/) {
-  return nullptr;
-}
-
-// Auto-op list: the entry that auto-ops the address in the channel (empty
-// channel: in any). Owner: the auto-op and protect lists.
-inline const LineNode* doopnick(std::string_view /*address*/, std::string_view /*channel*/) {
-  return nullptr;
-}
-
-// Protect list: the entry protecting the nick in the channel (empty channel:
-// in any). Owner: the auto-op and protect lists.
-inline const LineNode* doprotectnick(std::string_view /*nick*/, std::string_view /*channel*/) {
-  return nullptr;
-}
+}  // namespace listhooks
 
 // Channels list: rebuilds the match and hide words from the list criteria
 // when a listing starts. Owner: the channels list.
@@ -82,15 +90,6 @@ inline void checkplay(std::string_view /*name*/) {}
 
 // Perform list: runs the connect-time commands. Owner: perform and play.
 inline void doperform() {}
-
-// Notify list: an ISON reply (303) that answers an outstanding poll is
-// handled there (answers true); checkison marks the nicks of any other ISON
-// reply online; sendnotify starts a poll. Owner: the notify list.
-inline bool notifyPollReply() {
-  return false;
-}
-inline void checkison() {}
-inline void sendnotify(int /*report*/) {}
 
 // Channels list window, fed from replies 321 to 323: prepares it for a new
 // listing (InListing 2), takes one 322 entry, closes the listing's file and

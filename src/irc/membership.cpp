@@ -77,7 +77,7 @@ bool otherJoined(ServerLine& line, const std::string& who, const std::string& ch
   if (!rec) return false;
   user(who, rec, kNickSet, status);
   if (opt.doop && line.userhost && user(me(), rec, kNickStatus) == kStatusOp &&
-      doopnick(fmt::sprintf("%s!%s", who, *line.userhost), channel))
+      listhooks::doopnick(fmt::sprintf("%s!%s", who, *line.userhost), channel))
     pop(opt.raod ? 7 : 0, channel, who);
   std::string shown;
   if (opt.ajpf && opt.sjpc)
@@ -184,7 +184,7 @@ void join(ServerLine& line) {
     line.tk.items[2] = channel;
   }
   if (channel.empty()) return;
-  checknotify(1, who);
+  listhooks::checknotify(1, who);
   checkopln(who);
   if (opt.mil && line.userhost) addnick(who, *line.userhost, false);
   const bool ours = equalsIgnoreCase(who, me());
@@ -197,7 +197,7 @@ void join(ServerLine& line) {
 void part(ServerLine& line) {
   const std::string who = line.sender();
   const std::string channel = line.target();
-  checknotify(1, who);
+  listhooks::checknotify(1, who);
   checkopln(who);
   WindowRecord* rec = channelWindow(channel);
   if (rec && equalsIgnoreCase(who, me())) {
@@ -232,7 +232,7 @@ void kick(ServerLine& line) {
   const std::string reason = line.tk[4];
   WindowRecord* rec = channelWindow(channel);
   if (!rec || victim.empty()) return;
-  checknotify(1, kicker);
+  listhooks::checknotify(1, kicker);
   checkopln(victim);
   const bool ours = victim == me();
   if (ours) {
@@ -258,7 +258,7 @@ void kick(ServerLine& line) {
          kInfo);
   } else {
     if (opt.protect && !equalsIgnoreCase(kicker, me()) &&
-        user(me(), rec, kNickStatus) == kStatusOp && doprotectnick(victim, channel))
+        user(me(), rec, kNickStatus) == kStatusOp && listhooks::doprotectnick(victim, channel))
       send(fmt::sprintf("KICK %s %s\n", channel, kicker));
     show(rec,
          reason.empty() ? fmt::sprintf("*** %s was kicked by %s", victim, kicker)
@@ -276,7 +276,7 @@ void kill(ServerLine& line) {
   const std::string killer = line.sender();
   const std::string victim = line.target();
   if (victim.empty()) return;
-  checknotify(0, victim);
+  listhooks::checknotify(0, victim);
   checkopln(victim);
   if (equalsIgnoreCase(victim, me())) {
     show(statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, line.text()),
@@ -293,7 +293,7 @@ void quit(ServerLine& line) {
   const std::string who = line.sender();
   const std::string message = line.target();
   const std::string because = message.empty() ? "" : fmt::sprintf(" (%s)", message);
-  checknotify(0, who);
+  listhooks::checknotify(0, who);
   checkopln(who);
   const std::string shown =
       (opt.ajpf ? fmt::sprintf("*** Quits: %s", who) : fmt::sprintf("*** %s has quit IRC", who)) +
@@ -313,8 +313,8 @@ void nick(ServerLine& line) {
   const std::string old = line.sender();
   const std::string renamed = line.target();
   if (old.empty() || renamed.empty()) return;
-  checknotify(0, old);
-  checknotify(1, renamed);
+  listhooks::checknotify(0, old);
+  listhooks::checknotify(1, renamed);
   if (opt.mil) addnick(old, renamed, true);
   // A query follows the nick unless another query already has the new name.
   if (WindowRecord* query = queryWindow(old)) {

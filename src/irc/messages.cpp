@@ -315,7 +315,7 @@ int douwho(const ServerLine& line) {
 
 void privmsg(ServerLine& line) {
   if (!line.tk.has(2)) return;
-  checknotify(1, line.sender());
+  listhooks::checknotify(1, line.sender());
   const std::string& target = line.target();
   const std::string_view channel = std::string_view(target).substr(statusPrefixLength(target));
   const bool toChannel = chanprefix(channel) != 0;
@@ -375,7 +375,7 @@ void notice(ServerLine& line) {
     line.tk.items.insert(line.tk.items.begin() + 2, nickname());
     if (line.tk.trailing) ++line.tk.trailing;
   }
-  checknotify(1, line.sender());
+  listhooks::checknotify(1, line.sender());
   const std::string& target = line.target();
   const std::string_view channel = std::string_view(target).substr(statusPrefixLength(target));
   if (chanprefix(channel)) {
@@ -449,7 +449,7 @@ void wallops(ServerLine& line) {
 
 void invite(ServerLine& line) {
   const std::string channel = line.text();
-  checknotify(1, line.sender());
+  listhooks::checknotify(1, line.sender());
   if (channel.empty() || channel[0] == '0' || channel.size() > kMaxInviteChannel ||
       ignored(line, "invite"))
     return;

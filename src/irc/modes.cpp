@@ -52,8 +52,19 @@ void changeop(WindowRecord* rec, const std::string& nick, bool adding, const std
   }
   if (opt.lfe && old == kStatusOp) modenick.aline(nick, false, kDeopped);
   if (opt.protect && !equalsIgnoreCase(setter, me()) && user(me(), rec, kNickStatus) == kStatusOp &&
-      doprotectnick(nick, rec->name))
+      listhooks::doprotectnick(nick, rec->name))
     Sendline(fmt::sprintf("MODE %s -o %s\n", rec->name, setter), 0);
+}
+
+// A ban by someone else on a protected nick whose address we know is lifted,
+// and its setter loses op as for a deop. Without the address list the
+// banned addresses are unknown, so nothing is done.
+void protectfromban(WindowRecord* rec, const std::string& mask, const std::string& setter) {
+  if (!opt.protect || equalsIgnoreCase(setter, me()) || user(me(), rec, kNickStatus) != kStatusOp)
+    return;
+  if (!listhooks::bansprotected(mask, rec)) return;
+  Sendline(fmt::sprintf("MODE %s -o %s\n", rec->name, setter), 0);
+  Sendline(fmt::sprintf("MODE %s -b %s\n", rec->name, mask), 0);
 }
 
 // Walks the mode string of a channel MODE line by the kinds of modes the
@@ -78,6 +89,8 @@ bool walkChannelModes(const ServerLine& line, WindowRecord* rec, const std::stri
       case Kind::List:
         if (change.letter == 'b' && adding && opt.lfe)
           modenick.aline(change.parameter, false, kBanned);
+        if (change.letter == 'b' && adding && change.hasParameter)
+          protectfromban(rec, change.parameter, setter);
         break;
       case Kind::Param:
         changed = true;
@@ -120,7 +133,7 @@ void mode(ServerLine& line) {
   modenick.freelines();
   keyword.clear();
   sendmode.clear();
-  checknotify(1, line.sender());
+  listhooks::checknotify(1, line.sender());
   if (!line.tk.has(2)) return;
   const std::string setter = line.sender();
   const std::string target = line.target();

@@ -67,8 +67,8 @@ void userModes(ServerLine& line) {
 // 303: an answer to a notify poll belongs to the notify list; any other is
 // shown after the notify list has looked at it.
 void ison(ServerLine& line, int trailing) {
-  if (notifyPollReply()) return;
-  checkison();
+  if (listhooks::notifyPollReply(line)) return;
+  listhooks::checkison(line);
   line.BBlank = line.ABlank = true;
   showReply(line, 303, trailing);
 }

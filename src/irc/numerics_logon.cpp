@@ -49,7 +49,7 @@ void nickRefused(ServerLine& line, int numeric) {
 // later MOTD command must not join or perform again, so the flag goes first.
 void firstMotdActions() {
   FirstMOTD = false;
-  if (opt.notify) sendnotify(1);
+  if (opt.notify) listhooks::sendnotify(1);
   if (opt.pnoc) {
     const Hwnd had = CActive;
     CommandHandler(cmd::NotifyWindow);

@@ -42,7 +42,7 @@ void userLine(ServerLine& line, int numeric, const char* verb) {
 
 void whoisUser(ServerLine& line) {
   InWhois = true;
-  checknotify(1, line.tk[3]);
+  listhooks::checknotify(1, line.tk[3]);
   learnAddress(line.tk[3], line.tk[4], line.tk[5]);
   if (remotehooks::uwhoReply(line, 311) || remotehooks::checkwhois(line, 1)) return;
   userLine(line, 311, "is");
@@ -86,7 +86,7 @@ void whoisEnd(ServerLine& line, int trailing) {
 }
 
 void noSuchNick(ServerLine& line) {
-  checknotify(0, line.tk[3]);
+  listhooks::checknotify(0, line.tk[3]);
   checkplay(line.tk[3]);
   if (remotehooks::uwhoReply(line, 401) || remotehooks::checkwhois(line, 4)) return;
   line.BBlank = true;

@@ -186,7 +186,7 @@ char chanprefix(std::string_view name) {
 
 bool ignoring(const ServerLine& line, std::string_view kind) {
   if (!line.userhost) return false;
-  return doignore(toLower(line.sender() + "!" + *line.userhost), kind) != nullptr;
+  return listhooks::doignore(toLower(line.sender() + "!" + *line.userhost), kind) != nullptr;
 }
 
 void logtodebugfile(const std::string& path, std::string_view line) {

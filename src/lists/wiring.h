@@ -1,5 +1,5 @@
 #pragma once
-// Puts the watch lists into the program: the URL catcher's hooks. Called by
+// Puts the watch lists into the program: their hooks and their moments. Called by
 // wireSubsystems.
 
 namespace quib {

@@ -8,6 +8,7 @@
 #include "config/options.h"
 #include "irc/addresslist.h"
 #include "irc/parser.h"
+#include "lists/ignore.h"
 #include "net/connection.h"
 #include "net/sendline.h"
 #include "remote/masks.h"
@@ -58,7 +59,7 @@ void finishaddress(const AddressRequest& request, const std::string& address) {
                 request.priority);
       break;
     case AddressAction::Ignore:
-      arignore(request.ignoremode, maskof(address, request.masktype), request.text,
+      arignore(static_cast<ListEdit>(request.ignoremode), maskof(address, request.masktype), request.text,
                request.duration);
       break;
     case AddressAction::Dns:

@@ -12,7 +12,6 @@
 
 #include "app/window.h"
 #include "irc/serverline.h"
-#include "script/watchlists.h"
 
 namespace quib {
 
@@ -69,10 +68,5 @@ void freewi();
 // DNS lookups: the name to resolve, and the start of its lookup.
 inline std::string raddr;
 inline void DoResolveD() {}
-// Ignore list: adds (mode 1), removes (2) or toggles (0) an ignore of the
-// mask for the kinds (",private,notice", empty for all) for seconds.
-inline void arignore(int mode, std::string_view mask, std::string_view kinds, int seconds) {
-  changeignore(static_cast<ListEdit>(mode), mask, kinds, seconds);
-}
 
 }  // namespace quib

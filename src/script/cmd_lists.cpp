@@ -12,6 +12,8 @@
 #include "config/settings.h"
 #include "irc/hooks.h"
 #include "irc/nicklist.h"
+#include "lists/autoop.h"
+#include "lists/ignore.h"
 #include "lists/urls.h"
 #include "lists/urlwindow.h"
 #include "net/connection.h"
@@ -22,7 +24,6 @@
 #include "script/clienthooks.h"
 #include "script/commandhandlers.h"
 #include "script/notifylist.h"
-#include "script/watchlists.h"
 #include "util/text.h"
 
 namespace quib {
@@ -79,7 +80,8 @@ struct IgnoreSwitches {
 
 IgnoreSwitches ignoreswitches(std::string_view word) {
   static constexpr std::pair<char, const char*> kKinds[] = {
-      {'p', "private"}, {'c', "channel"}, {'n', "notice"}, {'t', "ctcp"}, {'i', "invite"}};
+      {'p', "private"}, {'c', "channel"}, {'n', "notice"}, {'t', "ctcp"}, {'i', "invite"},
+      {'e', "except"}};
   IgnoreSwitches out;
   const std::string letters = toLower(word.substr(1));
   for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -101,7 +103,7 @@ IgnoreSwitches ignoreswitches(std::string_view word) {
 
 void notifycheck() {
   setnotify();
-  if (opt.notify && connected()) sendnotify(1);
+  if (opt.notify && connected()) listhooks::sendnotify(1);
 }
 
 int notifyadd(const CommandCall& call, const std::string& nick, std::size_t noteAt) {
@@ -135,7 +137,7 @@ int notifynow(const CommandCall& call) {
     return 1;
   }
   setnotify();
-  sendnotify(1);
+  listhooks::sendnotify(1);
   return 1;
 }
 
@@ -180,13 +182,13 @@ int doignorecommand(CommandCall& call) {
   const std::string& name = call.word(at);
   const std::string& type = call.word(at + 1);
   if (type.empty()) {
-    changeignore(how.mode, name, how.kinds, how.seconds);
+    arignore(how.mode, name, how.kinds, how.seconds);
     return 1;
   }
   if (!connected()) return notconnected();
   if (toNumber(type) <= 0) {
     if (!flagged) return 0;
-    changeignore(how.mode, name, how.kinds, how.seconds);
+    arignore(how.mode, name, how.kinds, how.seconds);
     return 1;
   }
   AddressRequest request;

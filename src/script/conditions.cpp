@@ -8,9 +8,10 @@
 
 #include "app/print.h"
 #include "app/window.h"
-#include "irc/hooks.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
+#include "lists/autoop.h"
+#include "lists/ignore.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 
@@ -275,7 +276,7 @@ int evaluateif(TokenList& condition) {
     }
     if (equalsIgnoreCase(op, "ischan")) return answer(channelWindow(first) != nullptr);
     if (equalsIgnoreCase(op, "isauto")) {
-      if (!channel) return answer(findop(first));
+      if (!channel) return answer(findop(first) != nullptr);
       use();
       return answer(doopnick(first, other) != nullptr);
     }

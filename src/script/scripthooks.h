@@ -88,12 +88,6 @@ inline bool findnotifynick(std::string_view nick) {
   return notifyentry(nick) != nullptr;
 }
 
-// Auto-op list: whether the nick is on it for any channel. Owner: the
-// auto-op and protect lists.
-inline bool findop(std::string_view /*nick*/) {
-  return false;
-}
-
 // Playback: the target of the play request being played, empty when none.
 // Owner: perform and play.
 inline std::string playTarget() {

@@ -17,7 +17,6 @@
 #include "script/notifylist.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
-#include "script/watchlists.h"
 
 namespace quib {
 
@@ -46,14 +45,12 @@ void wireScript() {
     Notifying = false;
   });
   lifecycle::subscribe(Moment::Tick, [] {
-    tickunignore();
     tickchantimer();
     if (connected()) tickunbanln();
   });
   lifecycle::subscribe(Moment::Disconnect, clearplayqueue);
   lifecycle::subscribe(Moment::Shutdown, [] {
     savenotify();
-    unignoreall();
     freetimers();
     clearplayqueue();
   });

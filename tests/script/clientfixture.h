@@ -18,7 +18,8 @@
 #include "script/notifylist.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
-#include "script/watchlists.h"
+#include "lists/autoop.h"
+#include "lists/ignore.h"
 
 namespace quib::test {
 
