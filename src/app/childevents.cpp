@@ -110,6 +110,8 @@ void ChildRightClick(Hwnd window, bool) {
     ws().beep();
 }
 
+void NickListDragged(Hwnd window, int width) { chooseNickListWidth(findhwnd(window), width); }
+
 void InputEntered(Hwnd window, const std::string& line) {
   if (findhwnd(window)) processInput(window, line);
 }

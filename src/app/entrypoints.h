@@ -40,6 +40,8 @@ void ChildDoubleClick(Hwnd window);
 void ChildRightClick(Hwnd window, bool onNickList);
 void NickListDoubleClick(Hwnd window, const std::string& nick);
 void ListDoubleClick(Hwnd window, const std::string& entry);
+// The user dragged the edge of a channel's nick list to this width.
+void NickListDragged(Hwnd window, int width);
 // Enter in the input line: the text it now holds.
 void InputEntered(Hwnd window, const std::string& line);
 

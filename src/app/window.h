@@ -63,6 +63,7 @@ struct WindowRecord {
   bool rejoinPending = false;
   bool rejoinAtLogon = false;  // a channel kept across a lost connection
   int nickListWidth = 0;
+  bool nickListChosen = false;  // the user dragged it: neither fonts nor nicks change it
   bool onTop = false;
   LineList buffer;
   FontId font = 0;
@@ -155,6 +156,11 @@ int nickListBase(FontId font);
 // Widens a channel's nick list so that an entry shown as this fits, up to a
 // limit; it never narrows while the window is open.
 void fitNickList(WindowRecord* rec, std::string_view shown);
+// A width the user dragged a channel's nick list to: kept for that channel
+// and, as the default of channels without their own, in quib.ini. A new
+// channel window takes its stored width.
+void chooseNickListWidth(WindowRecord* rec, int width);
+void getnicklistwidth(WindowRecord* rec);
 // The font chooser for a window; the choice is applied and stored.
 void showfonts(Hwnd handle);
 

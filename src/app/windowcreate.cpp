@@ -137,6 +137,7 @@ Hwnd MakeNewWindow(std::string_view name, NewWindow option) {
   // A font that cannot be made leaves the record's default metrics.
   getfont(rec);
   getfsize(rec, rec->fontName, rec->fontSize);
+  getnicklistwidth(rec);
 
   WindowSpec form = controlsFor(rec);
   form.show = show;

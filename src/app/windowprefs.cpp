@@ -20,6 +20,12 @@ namespace {
 constexpr const char* kDefaultFace = "FixedSys";
 constexpr int kDefaultFontSize = 12;
 
+// Dragged nick-list widths in pixels; channel names start with a prefix, so
+// the channels' default never meets one of their own keys.
+constexpr int kNickListMin = 24;
+constexpr int kNickListMax = 4000;
+constexpr const char* kChannelsNickList = "channel";
+
 // A query for a nick and the chat "Chat with nick" share their key.
 std::string beepKey(std::string_view name) {
   if (equalsIgnoreCase(name, kMessageWindowName)) return "wmessage";
@@ -132,7 +138,7 @@ int nickListBase(FontId font) {
 // Three times the usual width holds about thirty characters; the text area
 // keeps the rest.
 void fitNickList(WindowRecord* rec, std::string_view shown) {
-  if (!rec || !rec->handle || rec->kind != WindowKind::Channel) return;
+  if (!rec || !rec->handle || rec->kind != WindowKind::Channel || rec->nickListChosen) return;
   const int limit = 3 * nickListBase(rec->font);
   if (rec->nickListWidth >= limit) return;
   const int wanted = ws().textWidth(rec->font, shown) + ws().scrollBarWidth() + 3 +
@@ -162,8 +168,33 @@ bool getfsize(WindowRecord* rec, const std::string& face, int size) {
   rec->fontSize = size;
   rec->charWidth = std::max(m.averageCharWidth, 1);
   rec->lineHeight = m.height + m.externalLeading + 1;
-  if (rec->kind == WindowKind::Channel) rec->nickListWidth = nickListBase(font);
+  if (rec->kind == WindowKind::Channel && !rec->nickListChosen)
+    rec->nickListWidth = nickListBase(font);
   return true;
+}
+
+void chooseNickListWidth(WindowRecord* rec, int width) {
+  if (!rec || rec->kind != WindowKind::Channel) return;
+  rec->nickListWidth = std::clamp(width, kNickListMin, kNickListMax);
+  rec->nickListChosen = true;
+  const std::string stored = std::to_string(rec->nickListWidth);
+  if (safeKey(rec->name)) writeProfile("NickList", rec->name, stored, szINI);
+  writeProfile("NickList", kChannelsNickList, stored, szINI);
+  if (!rec->handle) return;
+  ws().setNickListWidth(rec->handle, rec->nickListWidth);
+  SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
+  // The lines in view wrap again for what the drag left of the text area.
+  ws().invalidate(rec->handle);
+}
+
+void getnicklistwidth(WindowRecord* rec) {
+  if (rec->kind != WindowKind::Channel) return;
+  std::string stored = safeKey(rec->name) ? getProfile("NickList", rec->name, "", 700, szINI) : "";
+  if (stored.empty()) stored = getProfile("NickList", kChannelsNickList, "", 700, szINI);
+  const long long width = toNumber(stored);
+  if (width < kNickListMin || width > kNickListMax) return;  // none stored, or not a width
+  rec->nickListWidth = static_cast<int>(width);
+  rec->nickListChosen = true;
 }
 
 void showfonts(Hwnd handle) {

@@ -21,6 +21,7 @@
 #include "ui/convert.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
+#include "ui/nicklistedge.h"
 #include "ui/framepainter.h"
 #include "ui/nicklistmodel.h"
 #include "ui/nicklistview.h"
@@ -31,6 +32,11 @@ namespace quib::ui {
 namespace {
 
 constexpr int kInputLimit = 600;  // characters an input line holds
+// The nick list's dragged edge: the strip that takes the pointer, and what
+// a drag leaves of the list and of the text area.
+constexpr int kNickEdgeWidth = 4;
+constexpr int kNickListNarrowest = 24;
+constexpr int kTextNarrowest = 100;
 
 }  // namespace
 
@@ -96,6 +102,13 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
             [this] { rightClick(nicks_->selectionModel()->hasSelection()); });
     connect(nicks_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
       if (handle_) NickListDoubleClick(handle_, encodeText(index.data().toString()));
+    });
+    nickEdge_ = new NickListEdge(this);
+    connect(nickEdge_, &NickListEdge::pressed, this, [this] { dragStartWidth_ = nickListWidth_; });
+    connect(nickEdge_, &NickListEdge::moved, this, &ChildWindow::dragNickList);
+    connect(nickEdge_, &NickListEdge::released, this, [this] {
+      // The logic stores the width and wraps the text to what is left.
+      if (handle_) NickListDragged(handle_, nickListWidth_);
     });
   }
   if (form.hasListBox) {
@@ -387,9 +400,20 @@ void ChildWindow::layoutControls() {
   if (text_) text_->setGeometry(0, 0, textWidth, textHeight);
   if (scroll_) scroll_->setGeometry(textWidth, 0, scrollWidth, textHeight);
   if (nicks_) nicks_->setGeometry(textWidth + scrollWidth, 0, nickListWidth_, textHeight);
+  if (nickEdge_) {
+    nickEdge_->setGeometry(textWidth + scrollWidth, 0, kNickEdgeWidth, textHeight);
+    nickEdge_->raise();
+  }
   if (line_) line_->setGeometry(0, textHeight, w, inputHeight);
   if (lines_) lines_->setGeometry(0, textHeight, w, inputHeight);
   if (list_) list_->setGeometry(0, 0, w, h);
+}
+
+void ChildWindow::dragNickList(int dx) {
+  // Some text area and some list stay whatever the pointer does.
+  const int widest = std::max(kNickListNarrowest, width() - kTextNarrowest);
+  nickListWidth_ = std::clamp(dragStartWidth_ - dx, kNickListNarrowest, widest);
+  layoutControls();
 }
 
 void ChildWindow::rightClick(bool onNickList) {

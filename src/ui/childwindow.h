@@ -23,6 +23,7 @@ class QWheelEvent;
 namespace quib::ui {
 
 class FramePainter;
+class NickListEdge;
 class NickListModel;
 class NickListView;
 class TextView;
@@ -88,6 +89,7 @@ class ChildWindow : public QWidget {
   void rightClick(bool onNickList);
   void mark();
   void applyScroll();
+  void dragNickList(int dx);
 
   Hwnd handle_;
   int nickListWidth_ = 0;
@@ -101,6 +103,8 @@ class ChildWindow : public QWidget {
   QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
   NickListView* nicks_ = nullptr;
   NickListModel* nickModel_ = nullptr;
+  NickListEdge* nickEdge_ = nullptr;
+  int dragStartWidth_ = 0;
   QListWidget* list_ = nullptr;
   FramePainter& painter_;
   bool marked_ = false;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/entrypoints.h"
+#include "config/profile.h"
+#include "config/settings.h"
 #include "support/fixture.h"
 #include "util/text.h"
 
@@ -96,6 +99,43 @@ TEST_F(NickListTest, TheListWidensForLongNicksUpToALimit) {
   EXPECT_EQ(channel->nickListWidth, widened);
   user(std::string(90, 'x'), channel, kNickSet, kStatusNormal);
   EXPECT_EQ(channel->nickListWidth, 3 * base);
+}
+
+// A width the user dragged to holds against long nicks and font changes, is
+// kept for the channel and is what channels without their own open with.
+TEST_F(NickListTest, ADraggedWidthIsKeptPerChannelAndForNewChannels) {
+  const int base = channel->nickListWidth;
+  const int paints = win.window(channel->handle).invalidations;
+  NickListDragged(channel->handle, base + 40);
+  EXPECT_EQ(channel->nickListWidth, base + 40);
+  EXPECT_EQ(win.window(channel->handle).nickListWidth, base + 40);
+  // Painted again, so the lines in view wrap to the narrower text area.
+  EXPECT_GT(win.window(channel->handle).invalidations, paints);
+  user(std::string(40, 'n'), channel, kNickSet, kStatusOp);
+  EXPECT_EQ(channel->nickListWidth, base + 40);
+  ASSERT_TRUE(getfsize(channel, channel->fontName, channel->fontSize + 4));
+  EXPECT_EQ(channel->nickListWidth, base + 40);
+
+  WindowRecord* other = findhwnd(MakeNewWindow("#other"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->nickListWidth, base + 40);
+  NickListDragged(other->handle, base + 10);
+  EXPECT_EQ(getProfile("NickList", channel->name, "", 700, szINI), std::to_string(base + 40));
+  EXPECT_EQ(getProfile("NickList", "#other", "", 700, szINI), std::to_string(base + 10));
+  EXPECT_EQ(getProfile("NickList", "channel", "", 700, szINI), std::to_string(base + 10));
+  // Neither a drag nor a stored value goes below what leaves a usable list.
+  NickListDragged(other->handle, -5);
+  EXPECT_GT(other->nickListWidth, 0);
+}
+
+TEST_F(NickListTest, AStoredWidthThatIsNoWidthIsIgnored) {
+  for (const char* stored : {"", "abc", "0", "-30", "99999999999"}) {
+    writeProfile("NickList", "channel", std::string_view(stored), szINI);
+    WindowRecord* rec = findhwnd(MakeNewWindow("#fresh"));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->nickListWidth, nickListBase(rec->font)) << stored;
+    closewindow(rec->handle);
+  }
 }
 
 TEST_F(NickListTest, NeverListsEmptyOrOverlongNicks) {

@@ -1,5 +1,6 @@
 // The frame's window arrangement with the real toolkit, offscreen: what
 // Cascade and Tile leave of the windows, and the icon each window shows.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -8,6 +9,7 @@
 
 #include "app/window.h"
 #include "ui/mainframe.h"
+#include "ui/nicklistedge.h"
 #include "ui/qtwindowservices.h"
 
 namespace quib::test {
@@ -18,6 +20,7 @@ class FrameTest : public QObject {
  private slots:
   void cascadedWindowsKeepAUsefulSize();
   void windowsKeepTheProgramIcon();
+  void theNickListsEdgeDragsItsWidth();
 };
 
 namespace {
@@ -87,6 +90,35 @@ void FrameTest::windowsKeepTheProgramIcon() {
   frame.services.tileWindows(false);
   frame.services.cascadeWindows();
   QVERIFY(allShowTheProgram());
+}
+
+void FrameTest::theNickListsEdgeDragsItsWidth() {
+  Frame frame(0);
+  WindowSpec form;
+  form.className = "channel";
+  form.rect = Rect{0, 0, 600, 400};
+  form.hasNickList = form.hasScrollBar = form.hasInput = true;
+  form.nickListWidth = 100;
+  frame.services.createWindow(form);
+  ui::NickListEdge* edge = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (!edge) edge = widget->findChild<ui::NickListEdge*>();
+  QVERIFY(edge);
+  auto* nicks = edge->parentWidget()->findChild<QAbstractItemView*>();
+  QVERIFY(edge && nicks);
+  QCOMPARE(nicks->width(), 100);
+  QCOMPARE(edge->x(), nicks->x());
+  // Left makes the list wider; the text area keeps at least some room.
+  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
+  QTest::mouseMove(edge, QPoint(-39, 50));
+  QTest::mouseRelease(edge, Qt::LeftButton, {}, edge->mapFromGlobal(nicks->mapToGlobal(QPoint(0, 50))));
+  QCOMPARE(nicks->width(), 140);
+  QCOMPARE(edge->x(), nicks->x());
+  const QWidget* window = nicks->parentWidget();
+  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
+  QTest::mouseMove(edge, QPoint(-2000, 50));
+  QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(-2000, 50));
+  QVERIFY(window->width() - nicks->width() >= 100);
 }
 
 }  // namespace quib::test
