@@ -115,6 +115,21 @@ struct DccSendFields {
   bool minimize = false, fastSend = false, fillSpaces = true;
 };
 
+// What the DCC Get dialog shows and answers.
+struct DccGetFields {
+  std::string nick;
+  std::string fileName;
+  std::string peerAddress;  // the offering address, dotted
+  std::uint64_t size = 0;   // 0: the offer named none
+  std::string saveAs;       // the target proposed; on Get the one chosen
+  std::string folder;       // where browsing starts when Save As is empty
+  bool minimize = false;
+};
+
+// The answers of the file-exists dialog; None for Rename, closing or the
+// time-out.
+enum class FileExists { Overwrite, Resume, None };
+
 class WindowServices {
  public:
   virtual ~WindowServices() = default;
@@ -225,6 +240,14 @@ class WindowServices {
   // showing the fields; on Send leaves the choice in them (a nick and at
   // least one file, a packet size within 512..4096) and answers true.
   virtual bool askDccSend(DccSendFields& fields) = 0;
+  // The DCC Get dialog for an offer: on Get leaves a non-empty Save As and
+  // the Minimize box in the fields and answers true; Cancel, closing and
+  // seconds passing (0: never) answer false.
+  virtual bool askDccGet(DccGetFields& fields, int seconds) = 0;
+  // The file-exists dialog for a file about to be received and its size
+  // (none when it cannot be read, and then it cannot be resumed).
+  virtual FileExists askFileExists(const std::string& name, std::optional<std::uint64_t> size,
+                                   int seconds) = 0;
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;

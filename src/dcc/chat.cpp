@@ -291,6 +291,20 @@ bool chatalive(const ChatSession* rec) {
   return false;
 }
 
+bool sipok(const char* what) {
+  if (sip) return true;
+  Pp(statwin,
+     ResolvingLocal ? std::string("*** Still attempting to resolve local host...")
+                    : fmt::sprintf("*** Unable to resolve local host for %s", what),
+     kInfo);
+  return false;
+}
+
+bool chatActive(Hwnd window) {
+  const ChatSession* rec = cval(window);
+  return rec && rec->state != ChatState::Idle;
+}
+
 int DoDCCChat(std::string_view given, int mode, bool fromRemote) {
   if (!sip) return 0;
   std::string nick(given);

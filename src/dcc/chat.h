@@ -48,6 +48,13 @@ extern ChatSession* csi;
 ChatSession* cval(Hwnd window);
 ChatSession* csock(int sock);
 bool chatalive(const ChatSession* rec);
+// The chat or file server of the window is offered, connecting or
+// connected.
+bool chatActive(Hwnd window);
+
+// An offer carries the local address: without it none can be made, and
+// the status window says why (what: "DCC Chat", "DCC Send", "Fileserver").
+bool sipok(const char* what);
 
 // Offers a chat (mode 0) or a file server (mode 2) to nick; the offer
 // dialog asks for the nick when it is empty and the user started it.

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 
+#include "app/window.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "dcc/nickhistory.h"
 #include "dcc/transfer.h"
-
-#include <fmt/printf.h>
 #include "util/text.h"
 
 namespace quib {
@@ -60,29 +59,12 @@ std::optional<SendChoice> askdccsend(const std::string& nick) {
 }
 
 std::optional<std::string> askgetfile(const GetTransfer& g, int seconds) {
-  const std::string size =
-      g.fileSize ? fmt::sprintf("%llu bytes", static_cast<unsigned long long>(g.fileSize)) : "[unknown]";
-  const std::string proposed = g.directory + g.fileName;
-  const int choice = ws().askChoice(
-      "Quib DCC Get",
-      fmt::sprintf("%s wants to send you:\nFile: %s\nSize: %s\nFrom: %s\nSave As: %s", g.nick,
-                   g.fileName, size, g.peerAddress, proposed),
-      {"Get", "Save As...", "Cancel"}, seconds);
-  if (choice == 0) return proposed;
-  if (choice != 1) return std::nullopt;
-  const auto chosen = ws().saveFileDialog("Quib Save file to...", g.directory, g.fileName);
-  if (!chosen || chosen->empty()) return std::nullopt;
-  return *chosen;
-}
-
-int askfileexists(const std::string& name, std::optional<std::uint64_t> size, int seconds) {
-  const std::string shown =
-      size ? fmt::sprintf("%llu bytes", static_cast<unsigned long long>(*size)) : "Unable to access";
-  const int choice = ws().askChoice(
-      "DCC Get: Warning!",
-      fmt::sprintf("The file you are about to DCC Get already exists.\n%s\n%s", name, shown),
-      {"Overwrite", "Resume", "Rename"}, seconds);
-  return choice == 0 || choice == 1 ? choice : -1;
+  DccGetFields fields{g.nick,   g.fileName,  g.peerAddress,     g.fileSize,
+                      g.directory + g.fileName, getfolder(), opt.minget != 0};
+  if (!ws().askDccGet(fields, seconds) || fields.saveAs.empty()) return std::nullopt;
+  opt.minget = fields.minimize;
+  mindcc = fields.minimize;
+  return fields.saveAs;
 }
 
 }  // namespace quib

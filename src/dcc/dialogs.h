@@ -3,7 +3,6 @@
 // loop, so sessions may change or end while it is open: callers look their
 // record up again afterwards. Main thread only.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +27,10 @@ struct SendChoice {
 };
 std::optional<SendChoice> askdccsend(const std::string& nick);
 
-// The get dialog for an offer: where to store it (the offered name in the
-// get folder, or one chosen with Save As); nothing when refused, closed or
-// after seconds.
+// The get dialog for an offer, with its nick, file, size and address:
+// where to store it (the offered name in the get folder, or another target
+// typed or browsed to); nothing when refused, closed or after seconds. Get
+// keeps its Minimize box for the next dialog and the get's window.
 std::optional<std::string> askgetfile(const GetTransfer& g, int seconds);
-
-// The file-exists dialog: 0 overwrite, 1 resume, -1 no choice (rename,
-// closed, or after seconds). size: the existing file's, when readable.
-int askfileexists(const std::string& name, std::optional<std::uint64_t> size, int seconds);
 
 }  // namespace quib

@@ -208,11 +208,12 @@ std::optional<std::uint64_t> checkfile(GetTransfer* g) {
     if (::lstat(path.c_str(), &st) != 0) return 0;
     std::optional<std::uint64_t> size;
     if (S_ISREG(st.st_mode)) size = static_cast<std::uint64_t>(st.st_size);
-    int choice = opt.aref && size ? 1 : -2;
-    if (choice == -2) choice = askfileexists(g->fileName, size, opt.tod);
+    // Auto-resume answers at once, unless there is nothing to resume from.
+    const FileExists choice = opt.aref && size ? FileExists::Resume
+                                               : ws().askFileExists(g->fileName, size, opt.tod);
     if (!alive(g)) return std::nullopt;
-    if (choice == 0) return 0;
-    if (choice == 1 && size) return *size;
+    if (choice == FileExists::Overwrite) return 0;
+    if (choice == FileExists::Resume && size) return *size;
     // Rename, closing or the time-out: ask for another target.
     const auto target = askgetfile(*g, opt.tod);
     if (!alive(g) || !target) return std::nullopt;
@@ -419,14 +420,26 @@ void getmessage(Hwnd, int message, std::intptr_t sock, std::intptr_t word) {
   }
 }
 
+namespace {
+
+bool running(const SendTransfer& s) {
+  return s.state == SendState::Offered || s.state == SendState::Sending;
+}
+bool running(const GetTransfer& g) {
+  return g.state == GetState::Receiving || g.state == GetState::WaitingAccept;
+}
+
+}  // namespace
+
 bool transfersRunning() {
-  return std::any_of(szss.begin(), szss.end(),
-                     [](const auto& s) {
-                       return s->state == SendState::Offered || s->state == SendState::Sending;
-                     }) ||
-         std::any_of(szgs.begin(), szgs.end(), [](const auto& g) {
-           return g->state == GetState::Receiving || g->state == GetState::WaitingAccept;
-         });
+  return std::any_of(szss.begin(), szss.end(), [](const auto& s) { return running(*s); }) ||
+         std::any_of(szgs.begin(), szgs.end(), [](const auto& g) { return running(*g); });
+}
+
+bool transferActive(Hwnd window) {
+  const SendTransfer* s = sval(window);
+  const GetTransfer* g = gval(window);
+  return (s && running(*s)) || (g && running(*g));
 }
 
 void resetGets() {

@@ -91,6 +91,8 @@ bool endsend(Hwnd window);
 bool endget(Hwnd window);
 // A send offered or sending, or a get receiving or waiting for an ACCEPT.
 bool transfersRunning();
+// The same for the transfer of one window.
+bool transferActive(Hwnd window);
 // Once a second: time-outs, the pump, the times shown.
 void ticksends();
 void tickgets();

@@ -23,10 +23,8 @@ void wireDcc() {
   paintTransfer = painttransfer;
   dccMenu = [](int command) {
     if (command == cmd::DccOptions) return showDccOptionsDialog();
-    // An offer names our address: without it none can be made.
-    if (!sip) return ws().beep();
-    if (command == cmd::DccSend) DoDCCSend({}, {}, false);
-    if (command == cmd::DccChat) DoDCCChat({}, 0, false);
+    if (command == cmd::DccSend && sipok("DCC Send")) DoDCCSend({}, {}, false);
+    if (command == cmd::DccChat && sipok("DCC Chat")) DoDCCChat({}, 0, false);
   };
   for (int message : {dccmsg::ChatConnected, dccmsg::ChatSocket, dccmsg::ChatAccept})
     handleChildMessage(message, chatmessage);

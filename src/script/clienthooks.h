@@ -12,11 +12,6 @@
 
 namespace quib {
 
-// The chat, file-server or transfer window has a connected session.
-inline bool sessionActive(Hwnd /*window*/) {
-  return false;
-}
-
 // DDE over the session bus. Owner: the DDE server and client.
 // Registers the service name (on) or gives it up; false when that failed.
 inline bool SetDDEServer(std::string_view /*name*/, bool on) {

@@ -13,6 +13,8 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "dcc/chat.h"
+#include "dcc/transfer.h"
 #include "irc/parser.h"
 #include "net/connection.h"
 #include "net/flood.h"
@@ -48,6 +50,11 @@ char closeletter(const WindowRecord* rec) {
   if (rec->className == "chat") return 'c';
   if (rec->className == "fserv") return 'f';
   return 'm';
+}
+
+// A DCC window whose session still runs: /close -i leaves it.
+bool sessionActive(Hwnd window) {
+  return chatActive(window) || transferActive(window);
 }
 
 bool named(const WindowRecord* rec, const CommandCall& call) {

@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kLeastPacket = 512, kMostPacket = 4096;
 
-// An offer carries the local address: without it none can be made. What
-// could not be learnt is said in the status window.
-bool sipok(const char* what) {
-  if (sip) return true;
-  Pp(statwin,
-     ResolvingLocal ? std::string("*** Still attempting to resolve local host...")
-                    : fmt::sprintf("*** Unable to resolve local host for %s", what),
-     kInfo);
-  return false;
-}
-
 // A remote definition asked for more than we give: the asker is told.
 int refusebusy(const CommandCall& call, std::string_view nick, const char* message,
                const char* notice) {

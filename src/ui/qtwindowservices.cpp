@@ -30,8 +30,10 @@
 #include "app/print.h"
 #include "ui/childwindow.h"
 #include "ui/convert.h"
+#include "ui/dccgetdialog.h"
 #include "ui/dccsenddialog.h"
 #include "ui/desktopwindow.h"
+#include "ui/fileexistsdialog.h"
 #include "ui/fonts.h"
 #include "ui/historydialog.h"
 #include "ui/mainframe.h"
@@ -675,6 +677,20 @@ bool QtWindowServices::askDccSend(DccSendFields& fields) {
   if (dialog.exec() != QDialog::Accepted) return false;
   fields = dialog.fields();
   return true;
+}
+
+bool QtWindowServices::askDccGet(DccGetFields& fields, int seconds) {
+  DccGetDialog dialog(dialogParent(), fields, seconds);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields = dialog.fields();
+  return true;
+}
+
+FileExists QtWindowServices::askFileExists(const std::string& name,
+                                           std::optional<std::uint64_t> size, int seconds) {
+  FileExistsDialog dialog(dialogParent(), name, size, seconds);
+  dialog.exec();
+  return dialog.choice();
 }
 
 int QtWindowServices::askChoiceChecked(const std::string& title, const std::string& text,

@@ -104,6 +104,9 @@ class QtWindowServices : public QObject, public WindowServices {
 
   Answer askYesNo(const std::string& title, const std::string& text) override;
   bool askDccSend(DccSendFields& fields) override;
+  bool askDccGet(DccGetFields& fields, int seconds) override;
+  FileExists askFileExists(const std::string& name, std::optional<std::uint64_t> size,
+                           int seconds) override;
   int askChoiceChecked(const std::string& title, const std::string& text,
                        const std::vector<std::string>& buttons, int defaultButton,
                        const std::string& checkLabel, bool& checked) override;

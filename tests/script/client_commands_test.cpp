@@ -11,6 +11,7 @@
 #include "config/options.h"
 #include "config/profile.h"
 #include "dcc/chat.h"
+#include "dcc/transfer.h"
 #include "net/socket.h"
 #include "script/clientfixture.h"
 #include "support/pollloop.h"
@@ -304,6 +305,29 @@ INSTANTIATE_TEST_SUITE_P(
             .sent = {},
             .state = kFixtureWindows,
             .setup = [] { Connected = false; }}));
+
+// Sessions that still run stay; ended ones close with the rest.
+TEST_F(ClientTest, CloseInactiveLeavesTheSessionsThatRun) {
+  openSessions();
+  for (const char* nick : {"bob", "dan"}) {
+    auto& chat = *szcs.emplace_back(std::make_unique<ChatSession>());
+    chat.nick = nick;
+    chat.window = exists(std::string(nick) == "bob" ? "Chat with bob" : "Serving dan")->handle;
+    chat.state = std::string(nick) == "bob" ? ChatState::Connected : ChatState::Idle;
+  }
+  auto& send = *szss.emplace_back(std::make_unique<SendTransfer>());
+  send.window = exists("Send bob f.txt")->handle;
+  send.state = SendState::Offered;
+  auto& get = *szgs.emplace_back(std::make_unique<GetTransfer>());
+  get.window = exists("Get dan g.zip")->handle;
+  get.state = GetState::Idle;
+  EXPECT_EQ(run("/close -icfsg", named("#a")), 1);
+  EXPECT_EQ(windowsState(), kFixtureWindows + " | eve | Chat with bob | Send bob f.txt");
+  EXPECT_EQ(run("/close -cs", named("#a")), 1);
+  EXPECT_EQ(windowsState(), kFixtureWindows + " | eve");
+  EXPECT_TRUE(szcs.empty());
+  EXPECT_TRUE(szss.empty());
+}
 
 TEST_F(ClientTest, ClearEmptiesTheWindowAndClearAllEveryTextWindow) {
   for (const auto& rec : szch) Print(rec.get(), "old text", 0);

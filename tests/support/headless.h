@@ -61,6 +61,11 @@ class HeadlessWindows : public WindowServices {
   std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
   bool checkAnswer = true;  // how the user leaves a question's check box
   std::optional<DccSendFields> sendShown, sendAnswer;  // the DCC Send dialog; cancelled without
+  std::vector<DccGetFields> getShown;  // every get dialog, as it opened
+  std::deque<std::optional<std::string>> getAnswers;  // its Save As on Get; cancelled when empty
+  bool getMinimize = false;                           // the Minimize box on Get
+  std::vector<std::string> existsShown;               // every file-exists dialog: name and size
+  std::deque<FileExists> existsAnswers;               // None when empty
   std::vector<std::string> messageBoxes;
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
@@ -192,6 +197,24 @@ class HeadlessWindows : public WindowServices {
   }
   int askChoice(const std::string& title, const std::string& text,
                 const std::vector<std::string>& buttons, int seconds) override;
+  bool askDccGet(DccGetFields& fields, int) override {
+    getShown.push_back(fields);
+    if (getAnswers.empty()) return false;
+    const auto answer = getAnswers.front();
+    getAnswers.pop_front();
+    if (!answer) return false;
+    fields.saveAs = *answer;
+    fields.minimize = getMinimize;
+    return true;
+  }
+  FileExists askFileExists(const std::string& name, std::optional<std::uint64_t> size,
+                           int) override {
+    existsShown.push_back(name + " " + (size ? std::to_string(*size) : "Unable to access"));
+    if (existsAnswers.empty()) return FileExists::None;
+    const FileExists answer = existsAnswers.front();
+    existsAnswers.pop_front();
+    return answer;
+  }
   bool askDccSend(DccSendFields& fields) override {
     sendShown = fields;
     if (!sendAnswer) return false;
