@@ -53,6 +53,7 @@ DccGetDialog::DccGetDialog(QWidget* parent, const DccGetFields& fields, int seco
   auto* browse = new QPushButton(QStringLiteral("?"));
   browse->setObjectName(QStringLiteral("browse"));
   browse->setAutoDefault(false);
+  browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("?")) * 4 + 16);
   connect(browse, &QPushButton::clicked, this, &DccGetDialog::browse);
   auto* target = new QHBoxLayout;
   target->addWidget(new QLabel(QStringLiteral("Save As:")));
