@@ -106,6 +106,8 @@ void ChildRightClick(Hwnd window, bool) {
   // The other menus wait for the popup menus to be built.
   if (rec->kind == WindowKind::UrlList)
     urlMenu(window);
+  else if (rec->kind == WindowKind::NotifyList)
+    notifyMenu(window);
   else
     ws().beep();
 }

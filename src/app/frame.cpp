@@ -36,7 +36,7 @@ constexpr std::pair<int, bool> kMenuCommands[] = {
     {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
     {cmd::Finger, true},        {cmd::Timer, false},        {cmd::Font, true},
     {cmd::DccSend, true},       {cmd::DccChat, true},       {cmd::DccOptions, true},
-    {cmd::UrlWindow, true},    {cmd::NotifyWindow, false}, {cmd::Tile, true},
+    {cmd::UrlWindow, true},    {cmd::NotifyWindow, true}, {cmd::Tile, true},
     {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},
     {cmd::HelpContents, false}, {cmd::About, true},
 };

@@ -57,6 +57,10 @@ inline void (*urlDoubleClick)(Hwnd window, const std::string& row) = [](Hwnd,
                                                                         const std::string&) {};
 inline void (*urlMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 
+// A right click in the notify window. Owner: the notify list, which fills
+// it in at start-up (lists/wiring.cpp).
+inline void (*notifyMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
+
 // Owners: the channels list and DDE server.
 inline bool channelListingRunning() { return false; }
 inline void saveDde() {}
@@ -66,9 +70,8 @@ inline void saveDde() {}
 inline void (*endFingerQuery)() = [] {};
 
 // The main timer's work of other owners, once a second: /timer entries
-// (timers), notify polling (notify list).
+// (timers).
 inline void tickTimers() {}
-inline void tickNotify() {}
 // Timers 122 and 123. Owners: perform and play, the DDE server.
 inline void tickPlayback() {}
 inline void tickDde() {}

@@ -47,7 +47,6 @@ void ProcessMainTimer() {
   if (connected()) {
     tickTimers();
     onlineClock(elapsed);
-    tickNotify();
   }
   lifecycle::announce(lifecycle::Moment::Tick);
   tickRunning = false;

@@ -2,12 +2,17 @@
 #include "lists/wiring.h"
 
 #include "app/hooks.h"
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "irc/hooks.h"
 #include "lists/autoop.h"
 #include "lists/ignore.h"
+#include "lists/notify.h"
+#include "lists/notifywindow.h"
 #include "lists/urls.h"
 #include "lists/urlwindow.h"
+#include "net/connection.h"
 #include "net/flood.h"
 
 namespace quib {
@@ -19,6 +24,14 @@ void wireLists() {
   urlDoubleClick = urlrowaction;
   urlMenu = urlwindowmenu;
 
+  notifyMenu = notifywindowmenu;
+  handleCommand(cmd::NotifyWindow, toggleNotifywindow);
+  listhooks::checknotify = [](int online, std::string_view nick) {
+    return checknotify(online != 0, nick);
+  };
+  listhooks::notifyPollReply = notifyPollReply;
+  listhooks::checkison = checkison;
+  listhooks::sendnotify = sendnotify;
   listhooks::doignore = doignore;
   listhooks::doopnick = doopnick;
   listhooks::doprotectnick = doprotectnick;
@@ -30,11 +43,24 @@ void wireLists() {
 
   using lifecycle::Moment;
   lifecycle::subscribe(Moment::SettingsLoaded, [] {
+    loadnotify();
     ignorelistchanged();
     oplistschanged();
   });
-  lifecycle::subscribe(Moment::Tick, tickunignore);
-  lifecycle::subscribe(Moment::Shutdown, unignoreall);
+  // A new connection forgets who was on, and any poll the last one left.
+  lifecycle::subscribe(Moment::Connect, [] {
+    setnotify();
+    Notifying = false;
+    notifiessent = nsecs = 0;
+  });
+  lifecycle::subscribe(Moment::Tick, [] {
+    tickunignore();
+    if (connected()) ticknotify();
+  });
+  lifecycle::subscribe(Moment::Shutdown, [] {
+    savenotify();
+    unignoreall();
+  });
 }
 
 }  // namespace quib

@@ -30,8 +30,8 @@ using F = LineFields;
 using T = EventText;
 
 // In name order. ON OP, ON DEOP and ON BAN name their second person
-// themselves (the mode change collects them), as ON NOTIFY and the DCC
-// events name their person.
+// themselves (the mode change collects them), as ON NOTIFY, ON UNOTIFY and
+// the DCC events name their person.
 constexpr EventSpec kEvents[] = {
     {"ON ACTION", F::MatchChannels, true, true, T::None, T::Action, T::Target, T::Action},
     {"ON BAN", F::Channels, true, true, T::None, T::None, T::Target, T::None},
@@ -61,6 +61,7 @@ constexpr EventSpec kEvents[] = {
     {"ON SNOTICE", F::Match, true, false, T::None, T::Text, T::None, T::Text},
     {"ON TEXT", F::MatchChannels, true, true, T::None, T::Text, T::Target, T::Text},
     {"ON TOPIC", F::Channels, true, true, T::None, T::None, T::Target, T::Text},
+    {"ON UNOTIFY", F::Commands, true, false, T::None, T::None, T::None, T::None},
     {"ON WALLOPS", F::Match, false, false, T::None, T::Target, T::None, T::Target},
 };
 

@@ -23,7 +23,8 @@
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"
 #include "script/commandhandlers.h"
-#include "script/notifylist.h"
+#include "lists/notify.h"
+#include "lists/notifywindow.h"
 #include "util/text.h"
 
 namespace quib {
@@ -103,7 +104,7 @@ IgnoreSwitches ignoreswitches(std::string_view word) {
 
 void notifycheck() {
   setnotify();
-  if (opt.notify && connected()) listhooks::sendnotify(1);
+  if (opt.notify && connected()) sendnotify(1);
 }
 
 int notifyadd(const CommandCall& call, const std::string& nick, std::size_t noteAt) {
@@ -137,7 +138,7 @@ int notifynow(const CommandCall& call) {
     return 1;
   }
   setnotify();
-  listhooks::sendnotify(1);
+  sendnotify(1);
   return 1;
 }
 

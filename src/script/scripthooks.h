@@ -13,7 +13,8 @@
 #include "dcc/chat.h"  // chatPartner
 #include "remote/masks.h"  // findmatch
 #include "remote/users.h"  // finduserlevels
-#include "script/notifylist.h"
+#include "lists/notify.h"
+#include "lists/notifywindow.h"
 #include "util/linelist.h"
 
 namespace quib {
@@ -72,20 +73,6 @@ inline bool doDDE(std::string_view /*service*/, std::string_view /*topic*/,
 // answer. Owner: the web browser link.
 inline std::string browserUrl() {
   return {};
-}
-
-// Notify list: the N-th watched nick currently on IRC (N of 0 or less: how
-// many there are), and the selected entry of the notify window up to its
-// first blank. Owner: the notify list.
-inline std::string notifyOnline(long long /*n*/) {
-  return {};
-}
-inline std::string selectedNotify() {
-  return {};
-}
-// Whether the nick is on the notify list. Owner: the notify list.
-inline bool findnotifynick(std::string_view nick) {
-  return notifyentry(nick) != nullptr;
 }
 
 // Playback: the target of the play request being played, empty when none.

@@ -14,7 +14,6 @@
 #include "script/evaluate.h"
 #include "script/inputline.h"
 #include "script/commands.h"
-#include "script/notifylist.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
 
@@ -35,14 +34,11 @@ void wireScript() {
   handleCommand(cmd::Aliases, showAliasEditor);
 
   using lifecycle::Moment;
-  lifecycle::subscribe(Moment::SettingsLoaded, loadnotify);
   lifecycle::subscribe(Moment::Connect, [] {
     unbanln.freelines();
     chantimer = 0;
     freetimers();
     clearplayqueue();
-    setnotify();
-    Notifying = false;
   });
   lifecycle::subscribe(Moment::Tick, [] {
     tickchantimer();
@@ -50,7 +46,6 @@ void wireScript() {
   });
   lifecycle::subscribe(Moment::Disconnect, clearplayqueue);
   lifecycle::subscribe(Moment::Shutdown, [] {
-    savenotify();
     freetimers();
     clearplayqueue();
   });

@@ -113,11 +113,11 @@ TEST_F(StartUpTest, SettingsFileFromTheCommandLine) {
 
 TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyedAndBeep) {
   ASSERT_TRUE(start(""));
-  for (int c : {103, 105, 106, 108, 111, 117, 121, 122}) {
+  for (int c : {103, 105, 106, 108, 111, 121, 122}) {
     ASSERT_TRUE(win.menuEnabled.count(c)) << c;
     EXPECT_FALSE(win.menuEnabled[c]) << c;
   }
-  for (int c : {101, 102, 104, 107, 109, 110, 112, 113, 114, 115, 116, 118, 119, 120, 123})
+  for (int c : {101, 102, 104, 107, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 123})
     EXPECT_FALSE(win.menuEnabled.count(c) && !win.menuEnabled[c]) << c;
   const int beeps = win.beeps;
   CommandHandler(cmd::Popups);

@@ -9,6 +9,7 @@
 #include "irc/delayedops.h"
 #include "lists/autoop.h"
 #include "lists/ignore.h"
+#include "lists/notify.h"
 #include "watchfixture.h"
 
 namespace quib::test {
@@ -169,6 +170,32 @@ TEST_F(WatchNgircdTest, ProtectionAnswersADeopAKickAndABan) {
     return l.find(" MODE #chan -o amy") != std::string::npos || l.find(" PONG ") != std::string::npos;
   });
   EXPECT_EQ(next.find("MODE"), std::string::npos) << next;
+}
+
+TEST_F(WatchNgircdTest, NotifySeesASecondClientSignOnAndOff) {
+  addnotifynick("bob", "a friend", "");
+  opt.notify = 1;
+  opt.pnoc = 1;
+  ASSERT_TRUE(logOn());
+  // The first poll follows the message of the day, with the window opened.
+  EXPECT_TRUE(waitShown(kStatusName, "*** No one in your notify list is on IRC"));
+  ASSERT_NE(notifywin, 0);
+  auto pollOnce = [&] {
+    for (int i = 0; i <= npause; ++i) tick();
+    return runUntil([] { return !Notifying; });
+  };
+  IrcClient bob;
+  ASSERT_TRUE(logOn(bob, "bob"));
+  ASSERT_TRUE(pollOnce());
+  EXPECT_EQ(count(kStatusName, "*** bob is on IRC (a friend)"), 1);
+  EXPECT_EQ(win.window(notifywin).list, std::vector<std::string>{"bob (a friend)"});
+  ASSERT_TRUE(pollOnce());
+  EXPECT_EQ(count(kStatusName, "*** bob is on IRC"), 1);
+  bob.send("QUIT :gone");
+  bob.waitForText("ERROR");
+  ASSERT_TRUE(pollOnce());
+  EXPECT_EQ(count(kStatusName, "*** bob has left IRC"), 1);
+  EXPECT_TRUE(win.window(notifywin).list.empty());
 }
 
 }  // namespace

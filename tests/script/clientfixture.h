@@ -15,7 +15,7 @@
 #include "net/flood.h"
 #include "script/clientstate.h"
 #include "script/commandfixture.h"
-#include "script/notifylist.h"
+#include "lists/notify.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
 #include "lists/autoop.h"

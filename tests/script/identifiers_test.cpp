@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"$level(bob!x@y) $maddress(bob)", "1"},
         Case{"$exists(f.txt) $exists(none.txt) $lines(f.txt) $lines(none.txt) $lof(f.txt)",
              "$true $false 2 8"},
-        Case{"$chat(0) $get(0) $send(0) $notify(0) $url $pnick", "0 0 0"},
+        Case{"$chat(0) $get(0) $send(0) $notify(0) $url $pnick", "0 0 0 0"},
         Case{"$?1 $! #$?2 $?#", "x x #y #a", "#a", "x y"}));
 
 TEST_F(EvalTest, FoldersAndTheClipboard) {

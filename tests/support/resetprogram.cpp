@@ -15,7 +15,7 @@
 #include "net/connection.h"
 #include "net/linebuffer.h"
 #include "script/clientstate.h"
-#include "script/notifylist.h"
+#include "lists/notify.h"
 
 namespace quib::test {
 
