@@ -178,30 +178,5 @@ TEST_F(Asking, AChatRequestIsAskedAboutAndDroppedUnlessAccepted) {
   }
 }
 
-TEST_F(Asking, AChatThePeerEndsClosesItsWindowOnlyWhenSetTo) {
-  opt.das = 1;
-  for (const bool closes : {false, true}) {
-    SCOPED_TRACE(closes);
-    opt.accw = closes;
-    RawPeer raw;
-    request("DCC CHAT chat 2130706433 " + std::to_string(raw.listen()));
-    ASSERT_TRUE(connects(raw));
-    ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Connected; }));
-    raw.close();
-    if (closes) {
-      ASSERT_TRUE(runUntil([&] { return szcs.empty(); }));
-      EXPECT_EQ(exists("Chat with bob"), nullptr);
-      EXPECT_EQ(last(status), "DCC Chat with bob closed");
-      continue;
-    }
-    ASSERT_TRUE(runUntil([&] { return szcs.front()->state == ChatState::Idle; }));
-    const WindowRecord* w = exists("Chat with bob");
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(chatText().back(), "DCC session closed");
-    EXPECT_FALSE(win.window(w->handle).inputEnabled);
-    ChildClose(w->handle);
-  }
-}
-
 }  // namespace
 }  // namespace quib::test

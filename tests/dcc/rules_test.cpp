@@ -3,9 +3,11 @@
 // than announced, sizes past 4 GiB, refused offers).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/hooks.h"
 #include "dcc/rawfixture.h"
 
 namespace quib::test {
@@ -96,6 +98,35 @@ TEST_F(DccRules, ChatLinesAreCutCleanedAndShownByKind) {
   for (std::size_t i = before; i < shown.size(); ++i) joined += shown[i];
   for (const std::string& e : expected) want += e;
   EXPECT_EQ(joined, want);
+}
+
+TEST_F(DccRules, ASoundGoesOverTheChatAndOneFromThePeerPlaysHere) {
+  szWAVEL = szPATH;
+  writeFile("hi.wav", "RIFF");
+  opt.das = 1;
+  opt.esounds = 1;
+  RawPeer raw;
+  request("DCC CHAT chat 2130706433 " + std::to_string(raw.listen()));
+  ASSERT_TRUE(runUntil([&] { return raw.accept(); }));
+  ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Connected; }));
+  sent();
+  // Typed in the status window to =nick, and in the chat window itself.
+  processInput(status, "/sound =bob hi.wav hey");
+  processInput(exists("Chat with bob")->handle, "/sound hi.wav");
+  std::string got;
+  const std::string expected = "\x01" "SOUND hi.wav hey\x01\n\x01" "SOUND hi.wav\x01\n";
+  ASSERT_TRUE(runUntil([&] {
+    raw.receive(got);
+    return got.size() >= expected.size();
+  }));
+  EXPECT_EQ(got, expected);
+  EXPECT_TRUE(sent().empty());  // nothing went by the server
+  raw.send("\x01" "SOUND hi.wav back at you\x01\n");
+  ASSERT_TRUE(runUntil([&] { return chatText().back() == "* bob back at you"; }));
+  const Lines shown = chatText();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "-> *bob* hey"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "[SOUND]"), shown.end());
+  EXPECT_EQ(win.waves, Lines(3, path("hi.wav")));
 }
 
 TEST_F(DccRules, AGetNeverWritesPastTheAnnouncedSize) {
