@@ -285,7 +285,10 @@ bool receivable(const std::string& path) {
   if (toLower(where.extension().string()) == ".log" &&
       fs::path(szLBF).lexically_normal() == (where.parent_path() / "").lexically_normal())
     return false;
-  return dcc::targetallowed(path, szPATH, {szINI});
+  // The settings, lists and scripts may live outside the program folder.
+  return dcc::targetallowed(path, szPATH,
+                            {szINI, afile, pfile, ufile, vfile, cfile, efile, rfile, szServersFile,
+                             szURLFile, szFFile});
 }
 
 void dccsendrequest(std::string_view nick, const std::vector<std::string>& tokens) {

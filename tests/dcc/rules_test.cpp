@@ -160,6 +160,15 @@ TEST_F(DccRules, AGetNeverLandsOnTheClientsOwnFiles) {
   runUntil([&] { return raw.accept(); }, 300);
   EXPECT_TRUE(szgs.empty());
   EXPECT_EQ(readFile("quib.ini"), "[Text]\n");
+  // Nor onto a script loaded from a folder of its own, where gets may go.
+  std::filesystem::create_directories(path("scripts"));
+  writeFile("scripts/mine.txt", "[Aliases]\n");
+  afile = path("scripts/mine.txt");
+  szGetDir = path("scripts/");
+  request("DCC SEND mine.txt 2130706433 " + std::to_string(raw.listen()) + " 10");
+  runUntil([&] { return raw.accept(); }, 300);
+  EXPECT_TRUE(szgs.empty());
+  EXPECT_EQ(readFile("scripts/mine.txt"), "[Aliases]\n");
 }
 
 TEST_F(DccRules, ASendCountsAcknowledgementsInWholeUnitsAndPast4GiB) {
@@ -200,6 +209,65 @@ TEST_F(DccRules, ASendCountsAcknowledgementsInWholeUnitsAndPast4GiB) {
   EXPECT_EQ(got, kSize);
   EXPECT_EQ(s->acknowledged, kSize);
   EXPECT_EQ(s->currentMessage, "DCC Send completed");
+}
+
+TEST_F(DccRules, AGetResumedBelow4GiBAcknowledgesPastIt) {
+  constexpr unsigned long long kHeld = (4ull << 30) - 100, kSize = (4ull << 30) + 100;
+  opt.sad = 1;
+  opt.aref = 1;
+  std::filesystem::create_directories(path("download"));
+  { std::ofstream(path("download/big.bin"), std::ios::binary); }
+  ASSERT_EQ(::truncate(path("download/big.bin").c_str(), static_cast<off_t>(kHeld)), 0);
+  RawPeer raw;
+  const std::string port = std::to_string(raw.listen());
+  request("DCC SEND big.bin 2130706433 " + port + " " + std::to_string(kSize));
+  Lines asked;
+  ASSERT_TRUE(runUntil([&] {
+    asked = sent();
+    return !asked.empty();
+  }));
+  EXPECT_EQ(asked, (Lines{"PRIVMSG bob :\x01" "DCC RESUME file.ext " + port + " 4294967196\x01"}));
+  request("DCC ACCEPT file.ext " + port + " 4294967196");
+  ASSERT_TRUE(runUntil([&] { return raw.accept(); }));
+  ASSERT_TRUE(runUntil([&] { return !szgs.empty() && szgs.front()->fileHandle >= 0; }));
+  ASSERT_EQ(raw.send(std::string(200, 'e')), 200u);
+  std::string acks;
+  ASSERT_TRUE(runUntil([&] {
+    raw.receive(acks);
+    return szgs.front()->state == GetState::Idle;
+  }));
+  raw.receive(acks);
+  ASSERT_GE(acks.size(), 4u);
+  EXPECT_EQ(acks.substr(acks.size() - 4), RawPeer::ack(kSize));  // 100: the count wrapped
+  EXPECT_EQ(szgs.front()->currentMessage, "DCC Get completed");
+  EXPECT_EQ(std::filesystem::file_size(path("download/big.bin")), kSize);
+}
+
+TEST_F(DccRules, APeerThatLeavesMidFileEndsTheTransferIncomplete) {
+  opt.sad = 1;
+  RawPeer sender;
+  request("DCC SEND part.bin 2130706433 " + std::to_string(sender.listen()) + " 1000");
+  ASSERT_TRUE(runUntil([&] { return sender.accept(); }));
+  ASSERT_TRUE(runUntil([&] { return !szgs.empty() && szgs.front()->fileHandle >= 0; }));
+  sender.send(std::string(400, 'p'));
+  ASSERT_TRUE(runUntil([&] { return szgs.front()->received == 400; }));
+  sender.close();
+  ASSERT_TRUE(runUntil([&] { return szgs.front()->state == GetState::Idle; }));
+  EXPECT_EQ(szgs.front()->currentMessage, "DCC Get incomplete!");
+  EXPECT_EQ(readFile("download/part.bin"), std::string(400, 'p'));  // what came is kept
+
+  writeFile("ten.bin", std::string(10000, 't'));
+  ASSERT_EQ(DoDCCSend("bob", path("ten.bin"), false), 1);
+  RawPeer receiver;
+  ASSERT_TRUE(receiver.connect(offeredPort()));
+  std::string data;
+  ASSERT_TRUE(runUntil([&] {
+    receiver.receive(data);
+    return !data.empty();
+  }));
+  receiver.close();
+  ASSERT_TRUE(runUntil([&] { return szss.front()->state == SendState::Idle; }));
+  EXPECT_EQ(szss.front()->currentMessage, "DCC Send incomplete!");
 }
 
 TEST_F(DccRules, AResumeIsAcceptedForItsPortAndATransferThatStallsTimesOut) {
