@@ -15,6 +15,7 @@ namespace quib {
 namespace {
 
 constexpr std::size_t kMostSendList = 689;
+constexpr std::size_t kMostNick = 99;
 constexpr int kLeastPacket = 512, kMostPacket = 4096;
 
 }  // namespace
@@ -24,10 +25,13 @@ Answer askdccquestion(const std::string& title, const std::string& text, int sec
 }
 
 std::string askdccnick(const std::string& prompt) {
-  const std::string proposed = sznicks.empty() ? std::string() : sznicks.front().text;
-  const auto nick = ws().askText("Quib DCC Chat", prompt, proposed);
+  std::vector<std::string> history;
+  for (const LineNode& n : sznicks) history.push_back(n.text);
+  bool cleared = false;
+  const auto nick = ws().askFromHistory("Quib DCC Chat", prompt, history, kMostNick, cleared);
+  if (cleared) clearnicks();
   if (!nick || nick->empty()) return {};
-  std::string chosen = cutTo(*nick, 99);
+  std::string chosen = cutTo(*nick, kMostNick);
   remembernick(chosen);
   return chosen;
 }
@@ -42,7 +46,7 @@ std::optional<SendChoice> askdccsend(const std::string& nick) {
   fields.fastSend = opt.fsend != 0;
   fields.fillSpaces = opt.fillspaces != 0;
   if (!ws().askDccSend(fields) || fields.nick.empty() || fields.files.empty()) return std::nullopt;
-  SendChoice choice{cutTo(fields.nick, 99), {}, fields.folder};
+  SendChoice choice{cutTo(fields.nick, kMostNick), {}, fields.folder};
   for (const std::string& file : fields.files) choice.files += file + '\t';
   if (choice.files.size() > kMostSendList) {
     ws().messageBox("Quib DCC Send Warning", "Too many files selected!");

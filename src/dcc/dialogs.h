@@ -13,8 +13,9 @@ namespace quib {
 
 // Yes or No, No when closed or after seconds.
 Answer askdccquestion(const std::string& title, const std::string& text, int seconds);
-// A nick for an offer, proposed from the DCC nick history; the nick given
-// moves to the top of the history. Empty when cancelled.
+// A nick for an offer, chosen from the DCC nick history (which the dialog
+// may also empty); the nick given moves to the top of the history. Empty
+// when cancelled.
 std::string askdccnick(const std::string& prompt);
 
 struct GetTransfer;

@@ -8,6 +8,7 @@
 #include "app/entrypoints.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "dcc/nickhistory.h"
 #include "dcc/rawfixture.h"
 
 namespace quib::test {
@@ -176,6 +177,27 @@ TEST_F(Asking, AChatRequestIsAskedAboutAndDroppedUnlessAccepted) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Client: bob (127.0.0.1)"), shown.end());
     ChildClose(exists("Chat with bob")->handle);
   }
+}
+
+TEST_F(Asking, AChatOfferedWithoutANickTakesOneFromTheHistory) {
+  remembernick("carol");
+  remembernick("dave");
+  win.textAnswers = {"bob"};
+  ASSERT_EQ(DoDCCChat("", 0, false), 1);
+  EXPECT_EQ(win.historyShown, (Lines{"dave", "carol"}));
+  EXPECT_EQ(sznicks.front().text, "bob");
+  const Lines offers = sent();
+  ASSERT_EQ(offers.size(), 2u);
+  EXPECT_EQ(offers[1].substr(0, 28), "PRIVMSG bob :\x01" "DCC CHAT chat ");
+  // Clear empties the history even when the dialog is then cancelled.
+  win.clearHistory = true;
+  win.textAnswers = {std::nullopt};
+  EXPECT_EQ(DoDCCChat("", 0, false), 0);
+  EXPECT_TRUE(sznicks.empty());
+  // A remote definition is never asked.
+  EXPECT_EQ(DoDCCChat("", 0, true), 0);
+  EXPECT_EQ(win.textPrompts.size(), 2u);
+  EXPECT_TRUE(sent().empty());
 }
 
 }  // namespace
