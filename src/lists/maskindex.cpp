@@ -16,6 +16,20 @@ bool wild(char c) {
   return c == '*' || c == '?';
 }
 
+// Letters and digits have a bit each; other bytes share the rest.
+unsigned bitof(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= '0' && c <= '9') return 26 + (c - '0');
+  return 36 + c % 28;
+}
+
+std::uint64_t characters(std::string_view lower, bool skipWild) {
+  std::uint64_t bits = 0;
+  for (const char c : lower)
+    if (!skipWild || !wild(c)) bits |= std::uint64_t{1} << bitof(static_cast<unsigned char>(c));
+  return bits;
+}
+
 // What follows an address's last "@" (the whole address without one).
 std::string_view hostof(std::string_view address) {
   const std::size_t at = address.rfind('@');
@@ -29,19 +43,23 @@ void MaskIndex::rebuild(const LineList& list,
   nicks_.clear();
   hosts_.clear();
   domains_.clear();
-  others_.clear();
+  others_ = {};
   count_ = 0;
   for (const LineNode& node : list) {
     if (!include(node)) continue;
     const std::string_view text = node.text;
     Entry entry{count_++, toLower(text.substr(0, text.find(','))), &node};
     const std::string& m = entry.mask;
+    auto into = [&](Bucket& bucket) {
+      bucket.needs.push_back(characters(m, true));
+      bucket.entries.push_back(std::move(entry));
+    };
     // A mask whose nick is written out matches only addresses of that nick,
     // since a nick never holds "!".
     const std::size_t bang = m.find('!');
     if (bang != std::string::npos && bang > 0 &&
         std::none_of(m.begin(), m.begin() + static_cast<long>(bang), wild)) {
-      nicks_[m.substr(0, bang)].push_back(std::move(entry));
+      into(nicks_[m.substr(0, bang)]);
       continue;
     }
     // Otherwise the text after the last wildcard must end the address.
@@ -50,13 +68,13 @@ void MaskIndex::rebuild(const LineList& list,
         lastWild == std::string::npos ? std::string_view(m) : std::string_view(m).substr(lastWild + 1);
     if (const std::size_t at = tail.rfind('@'); at != std::string_view::npos) {
       // The tail holds the address's last "@": what follows is its host.
-      hosts_[std::string(tail.substr(at + 1))].push_back(std::move(entry));
+      into(hosts_[std::string(tail.substr(at + 1))]);
     } else if (const std::size_t dot = tail.find('.'); dot != std::string_view::npos) {
       // A tail without "@" lies inside the host, so the host ends with the
       // tail's dotted part.
-      domains_[std::string(tail.substr(dot))].push_back(std::move(entry));
+      into(domains_[std::string(tail.substr(dot))]);
     } else {
-      others_.push_back(std::move(entry));
+      into(others_);
     }
   }
 }
@@ -65,12 +83,15 @@ const LineNode* MaskIndex::first(std::string_view address,
                                  const std::function<bool(const LineNode&)>& accept) const {
   if (count_ == 0) return nullptr;
   const std::string lower = toLower(address);
+  const std::uint64_t has = characters(lower, false);
   std::size_t best = kNone;
   const LineNode* found = nullptr;
   // Each bucket is in list order, and only entries before the best found
   // so far can improve on it.
   auto tryBucket = [&](const Bucket& bucket) {
-    for (const Entry& e : bucket) {
+    for (std::size_t i = 0; i < bucket.entries.size(); ++i) {
+      if ((bucket.needs[i] & ~has) != 0) continue;
+      const Entry& e = bucket.entries[i];
       if (e.order >= best) return;
       if (findmatch(e.mask, lower) && accept(*e.node)) {
         best = e.order;

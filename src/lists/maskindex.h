@@ -34,7 +34,14 @@ class MaskIndex {
     std::string mask;  // lower-cased
     const LineNode* node;
   };
-  using Bucket = std::vector<Entry>;  // in list order
+  // In list order. Every character a mask writes out must be in a matching
+  // address: needs holds a bit per character (folded to 64) for each entry,
+  // kept apart so that most entries are passed over with one test on a
+  // short array before any matching is tried.
+  struct Bucket {
+    std::vector<std::uint64_t> needs;
+    std::vector<Entry> entries;
+  };
   // An entry lands in one bucket: by its literal nick, by its literal host,
   // by the dotted tail of its host ("*.example.org" under ".example.org"),
   // or, when it has none of them, among those always tried.
