@@ -61,19 +61,23 @@ inline void (*urlMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 // it in at start-up (lists/wiring.cpp).
 inline void (*notifyMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 
-// Owners: the channels list and DDE server.
+// Owner: the channels list.
 inline bool channelListingRunning() { return false; }
-inline void saveDde() {}
+// The DDE service's settings, at shutdown. Owner: the DDE service
+// (services/wiring.cpp).
+inline void (*saveDde)() = [] {};
 
 // The finger window closes: its query ends. Owner: the finger client
 // (services/wiring.cpp).
 inline void (*endFingerQuery)() = [] {};
 
-// The main timer's work of other owners, once a second: /timer entries
-// (timers).
-inline void tickTimers() {}
-// Timers 122 and 123. Owners: perform and play, the DDE server.
-inline void tickPlayback() {}
-inline void tickDde() {}
+// The main timer's work of other owners, once a second while connected:
+// /timer entries (timers, script/wiring.cpp).
+inline void (*tickTimers)() = [] {};
+// Timers 122 and 123: the next line of playback (perform and play,
+// script/wiring.cpp) and the next queued DDE call (the DDE service,
+// services/wiring.cpp).
+inline void (*tickPlayback)() = [] {};
+inline void (*tickDde)() = [] {};
 
 }  // namespace quib

@@ -85,11 +85,12 @@ inline void parseck() {}
 inline void printlinks() {}
 
 // Playback: the server refused a target (no such nick or channel, cannot
-// send); playback to it stops. Owner: perform and play.
-inline void checkplay(std::string_view /*name*/) {}
-
-// Perform list: runs the connect-time commands. Owner: perform and play.
-inline void doperform() {}
+// send); playback to it stops. The perform list: runs the connect-time
+// commands. Owner: perform and play (script/wiring.cpp).
+namespace playhooks {
+inline void (*checkplay)(std::string_view name) = [](std::string_view) {};
+inline void (*doperform)() = [] {};
+}  // namespace playhooks
 
 // Channels list window, fed from replies 321 to 323: prepares it for a new
 // listing (InListing 2), takes one 322 entry, closes the listing's file and

@@ -253,7 +253,7 @@ bool channelReply(ServerLine& line, int numeric) {
       return true;
     case 403:
     case 404:
-      if (line.tk.has(3)) checkplay(line.tk[3]);
+      if (line.tk.has(3)) playhooks::checkplay(line.tk[3]);
       line.BBlank = line.ABlank = true;
       showReply(line, numeric, trailing);
       return true;

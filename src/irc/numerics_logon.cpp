@@ -61,7 +61,7 @@ void firstMotdActions() {
     joinstr.clear();
   }
   rejoinChannels();
-  if (opt.perform) doperform();
+  if (opt.perform) playhooks::doperform();
   lifecycle::announce(lifecycle::Moment::LogonDone);
 }
 

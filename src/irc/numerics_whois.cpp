@@ -87,7 +87,7 @@ void whoisEnd(ServerLine& line, int trailing) {
 
 void noSuchNick(ServerLine& line) {
   listhooks::checknotify(0, line.tk[3]);
-  checkplay(line.tk[3]);
+  playhooks::checkplay(line.tk[3]);
   if (remotehooks::uwhoReply(line, 401) || remotehooks::checkwhois(line, 4)) return;
   line.BBlank = true;
   showReply(line, 401, 3);

@@ -33,11 +33,4 @@ inline void showHelpTopic(int /*topic*/) {}
 // Popup menus: builds the menus again from the popup lists. Owner: popups.
 inline void rebuildPopups() {}
 
-// Playback: starts (or resumes) the head of the play queue; 0 when it
-// started or there is nothing to play, 2 when the head cannot be played.
-// Owner: perform and play.
-inline int playnext() {
-  return 0;
-}
-
 }  // namespace quib

@@ -108,9 +108,7 @@ int newtimer(const CommandCall& call, int number, Hwnd window) {
   if (timed && !starttime(call.word(1), t))
     return fail(window, "* /timer: Invalid time specified", kFeedback);
   t.command = timercommand(call, at + 2);
-  const auto place = std::find_if(timerln.begin(), timerln.end(),
-                                  [&](const TimerEntry& e) { return e.number > number; });
-  timerln.insert(place, std::move(t));
+  addtimer(std::move(t));
   if (call.show) Pp(window, fmt::sprintf("* Timer%d activated", number), kFeedback);
   return 1;
 }

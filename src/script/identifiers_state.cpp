@@ -14,6 +14,7 @@
 #include "net/connection.h"
 #include "script/commandhooks.h"
 #include "script/identifiers.h"
+#include "script/playqueue.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 

@@ -75,10 +75,4 @@ inline std::string browserUrl() {
   return {};
 }
 
-// Playback: the target of the play request being played, empty when none.
-// Owner: perform and play.
-inline std::string playTarget() {
-  return {};
-}
-
 }  // namespace quib

@@ -1,6 +1,7 @@
 // The interpreter's place in the program.
 #include "script/wiring.h"
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,11 +10,13 @@
 #include "app/framenumbers.h"
 #include "app/hooks.h"
 #include "app/lifecycle.h"
+#include "irc/hooks.h"
 #include "net/connection.h"
 #include "script/aliases.h"
 #include "script/evaluate.h"
 #include "script/inputline.h"
 #include "script/commands.h"
+#include "script/perform.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
 
@@ -32,6 +35,14 @@ void wireScript() {
   nextMessageNick = showtabnick;
   pasteIntoInput = PasteEditbox;
   handleCommand(cmd::Aliases, showAliasEditor);
+  tickTimers = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) timertick(local);
+  };
+  tickPlayback = playtimer;
+  playhooks::checkplay = checkplay;
+  playhooks::doperform = doperform;
 
   using lifecycle::Moment;
   lifecycle::subscribe(Moment::Connect, [] {

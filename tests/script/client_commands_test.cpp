@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "app/beeps.h"
@@ -722,7 +725,24 @@ std::string playState() {
   return out;
 }
 
-class PlayTable : public ClientTest, public ::testing::WithParamInterface<Row> {};
+// The files are there, named relative to the fixture's folder as they are
+// shown.
+class PlayTable : public ClientTest, public ::testing::WithParamInterface<Row> {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    ASSERT_EQ(chdir(szPATH.c_str()), 0);
+    std::filesystem::create_directory("t");
+    for (const char* name : {"a", "b", "c", "a.txt", "b.txt", "n.txt", "notes.txt", "q.txt"})
+      std::ofstream(std::string("t/") + name) << "one\ntwo\n";
+    std::ofstream("t/h.txt") << "[intro]\nhello\n";
+  }
+  void TearDown() override {
+    std::filesystem::current_path(before_);
+    ClientTest::TearDown();
+  }
+  const std::filesystem::path before_ = std::filesystem::current_path();
+};
 TEST_P(PlayTable, QueuesAndLists) {
   runRow(GetParam(), playState);
 }
@@ -731,35 +751,66 @@ INSTANTIATE_TEST_SUITE_P(
     Play, PlayTable,
     ::testing::Values(
         Row{"#a", "/play", 1, {{"#a", "* Play list is empty", 1}}, {}, ""},
-        Row{"#a", "/play #b /t/notes.txt", 1, {}, {}, "#b /t/notes.txt m0 l0 1000ms"},
-        Row{"#a", "/play /t/n.txt 500", 1, {}, {}, "#a /t/n.txt m0 l0 500ms"},
-        Row{"bob", "/play /t/n.txt -5", 1, {}, {}, "bob /t/n.txt m0 l0 1000ms"},
-        Row{"", "/play /t/n.txt", 0, {{"", "* Cannot play to this window", 1}}, {}, ""},
+        Row{"#a",
+            "/play #b t/notes.txt",
+            1,
+            {{"#a", "* Playing t/notes.txt to #b with 1000ms delay", 2}},
+            {},
+            "#b t/notes.txt m0 l0 1000ms"},
+        Row{"#a",
+            "/play t/n.txt 500",
+            1,
+            {{"#a", "* Playing t/n.txt to #a with 500ms delay", 2}},
+            {},
+            "#a t/n.txt m0 l0 500ms"},
+        Row{"bob",
+            "/play t/n.txt -5",
+            1,
+            {{"bob", "* Playing t/n.txt to bob with 1000ms delay", 2}},
+            {},
+            "bob t/n.txt m0 l0 1000ms"},
+        Row{"", "/play t/n.txt", 0, {{"", "* Cannot play to this window", 1}}, {}, ""},
         Row{"Message Window",
-            "/play /t/n.txt",
+            "/play t/n.txt",
             0,
             {{"Message Window", "* Cannot play to this window", 1}},
             {},
             ""},
         Row{"#a",
-            "/play bob /t/b.txt 500",
+            "/play bob t/b.txt 500",
             1,
-            {{"#a", "* Queued /t/b.txt to bob with 500ms delay", 2}},
+            {{"#a", "* Queued t/b.txt to bob with 500ms delay", 2}},
             {},
-            "#a /t/a.txt m0 l0 1000ms | bob /t/b.txt m0 l0 500ms",
-            {"/play #a /t/a.txt"}},
+            "#a t/a.txt m0 l0 1000ms | bob t/b.txt m0 l0 500ms",
+            {"/play #a t/a.txt"}},
         Row{"#a",
-            "/play -p #b /t/b.txt",
+            "/play -p #b t/b.txt",
             1,
-            {{"#a", "* Pausing current play request...", 2}},
+            {{"#a", "* Pausing current play request...", 2},
+             {"#a", "* Playing t/b.txt to #b with 1000ms delay", 2}},
             {},
-            "#b /t/b.txt m0 l0 1000ms | #a /t/a.txt m0 l0 1000ms paused",
-            {"/play #a /t/a.txt"}},
-        Row{"#a", "/play -l3 bob /t/q.txt", 1, {}, {}, "bob /t/q.txt m2 l3 1000ms"},
-        Row{"#a", "/play -rc bob /t/q.txt", 1, {}, {}, "bob /t/q.txt m1 l1 1000ms cmds"},
-        Row{"#a", "/play -tintro #a /t/h.txt", 1, {}, {}, "#a /t/h.txt m3 l1 1000ms[intro]"},
+            "#b t/b.txt m0 l0 1000ms | #a t/a.txt m0 l0 1000ms paused",
+            {"/play #a t/a.txt"}},
         Row{"#a",
-            "/play /t/x.WAV",
+            "/play -l3 bob t/q.txt",
+            1,
+            {{"#a", "* Playing t/q.txt to bob with 1000ms delay", 2}},
+            {},
+            "bob t/q.txt m2 l3 1000ms"},
+        Row{"#a",
+            "/play -rc bob t/q.txt",
+            1,
+            {{"#a", "* Playing t/q.txt to bob with 1000ms delay", 2}},
+            {},
+            "bob t/q.txt m1 l1 1000ms cmds"},
+        Row{"#a",
+            "/play -tintro #a t/h.txt",
+            1,
+            {{"#a", "* Playing topic [intro] from t/h.txt to #a with 1000ms delay", 2}},
+            {},
+            "#a t/h.txt m3 l1 1000ms[intro]"},
+        Row{"#a",
+            "/play t/x.WAV",
             0,
             {{"#a", "* /play: use /wavplay to play a wave file :)", 1}},
             {},
@@ -770,33 +821,33 @@ INSTANTIATE_TEST_SUITE_P(
             {{"#a", "* Play queue has been cleared", 1}},
             {},
             "",
-            {"/play #a /t/a.txt", "/play bob /t/b.txt"}},
+            {"/play #a t/a.txt", "/play bob t/b.txt"}},
         Row{"#a", "/play #b", 0, {{"#a", "* Invalid /play parameters", 1}}, {}, ""},
         Row{"#a",
             "/play",
             1,
             {{"#a", "* Play list:", 1},
-             {"#a", "* /t/a.txt (0/0) to #a", 2},
-             {"#a", "* Line 2 from /t/b.txt to bob", 2},
+             {"#a", "* t/a.txt (0/8) to #a", 2},
+             {"#a", "* Line 2 from t/b.txt to bob", 2},
              {"#a", "* End of play list", 1}},
             {},
-            "#a /t/a.txt m0 l0 1000ms | bob /t/b.txt m2 l2 1000ms",
-            {"/play #a /t/a.txt", "/play -l2 bob /t/b.txt"}},
+            "#a t/a.txt m0 l0 1000ms | bob t/b.txt m2 l2 1000ms",
+            {"/play #a t/a.txt", "/play -l2 bob t/b.txt"}},
         Row{.where = "#a",
-            .line = "/play -q2 bob /t/x.txt",
+            .line = "/play -q2 bob t/x.txt",
             .result = 0,
             .printed = {{"#a", "* Play queue at max. size of 2", 1}},
             .sent = {},
-            .state = "#a /t/a m0 l0 1000ms | #a /t/b m0 l0 1000ms | #a /t/c m0 l0 1000ms",
-            .before = {"/play #a /t/a", "/play #a /t/b", "/play #a /t/c"},
+            .state = "#a t/a m0 l0 1000ms | #a t/b m0 l0 1000ms | #a t/c m0 l0 1000ms",
+            .before = {"/play #a t/a", "/play #a t/b", "/play #a t/c"},
             .remote = true},
         Row{.where = "#a",
-            .line = "/play -m1 bob /t/x.txt",
+            .line = "/play -m1 bob t/x.txt",
             .result = 0,
             .printed = {{"#a", "* User exceeded play request limit of 1", 1}},
             .sent = {},
-            .state = "bob /t/a m0 l0 1000ms | bob /t/b m0 l0 1000ms",
-            .before = {"/play bob /t/a", "/play bob /t/b"},
+            .state = "bob t/a m0 l0 1000ms | bob t/b m0 l0 1000ms",
+            .before = {"/play bob t/a", "/play bob t/b"},
             .remote = true},
         Row{.where = "#a",
             .line = "/play",

@@ -75,6 +75,7 @@ class HeadlessWindows : public WindowServices {
   bool clearHistory = false;               // the user empties that history
   std::string clip;
   std::map<int, int> timers;  // running timers: id -> period
+  std::map<int, int> timerStarts;  // how often each timer was (re)started
   std::deque<PostedMessage> posted;
   std::vector<int> commands;
   std::map<int, bool> menuEnabled;
@@ -257,7 +258,10 @@ class HeadlessWindows : public WindowServices {
   void beep() override { ++beeps; }
   void playWave(const std::string& path) override { waves.push_back(path); }
 
-  void startTimer(int id, int milliseconds) override { timers[id] = milliseconds; }
+  void startTimer(int id, int milliseconds) override {
+    timers[id] = milliseconds;
+    ++timerStarts[id];
+  }
   void stopTimer(int id) override { timers.erase(id); }
   void postMessage(int message, std::intptr_t a, std::intptr_t b) override {
     posted.push_back({message, a, b});
