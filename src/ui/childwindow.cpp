@@ -329,6 +329,15 @@ void ChildWindow::linesAdded(int count) {
   mark();
 }
 
+void ChildWindow::textPainted(bool whole) {
+  // Lines that came in before this paint are on the screen already: moving
+  // the picture up for them would show them twice. A part painted now
+  // would be moved with the rest, so the next frame paints whole.
+  if (newLines_ == 0) return;
+  newLines_ = 0;
+  if (!whole) repaintAll_ = true;
+}
+
 void ChildWindow::mark() {
   if (marked_) return;
   marked_ = true;

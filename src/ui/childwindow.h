@@ -70,6 +70,8 @@ class ChildWindow : public QWidget {
   // in at the bottom) by scrolling the picture and painting the new rows.
   void repaintText();
   void linesAdded(int count);
+  // The text view painted from the buffer as it is now, whole or in part.
+  void textPainted(bool whole);
   // At a frame: shows what was marked, unless nothing of the window shows.
   void bringUpToDate();
   void scrollByWheel(QWheelEvent* event);

@@ -33,6 +33,7 @@ void TextView::paintEvent(QPaintEvent* event) {
   // draws the rows that need it: after a scroll, only those that came in.
   RePaint(rec, canvas, fromQRect(rect()), fromQRect(event->rect()));
   shaped_.endPaint(rec->lineHeight > 0 ? height() / rec->lineHeight + 1 : 1);
+  owner_->textPainted(event->rect().contains(rect()));
 }
 
 void TextView::changeEvent(QEvent* event) {
