@@ -1,6 +1,8 @@
 // The frame: menu commands, private messages and timers.
 #include "app/frame.h"
 
+#include <fmt/printf.h>
+
 #include <map>
 #include <utility>
 
@@ -28,23 +30,17 @@ bool ShuttingDown = false;
 
 namespace {
 
-// Whether the subsystem behind each menu command is built. Greyed commands
-// can still arrive through their accelerators; they beep.
-constexpr std::pair<int, bool> kMenuCommands[] = {
-    {cmd::Connect, true},       {cmd::Setup, true},        {cmd::Options, false},
-    {cmd::Exit, true},          {cmd::Join, false},         {cmd::ListParams, false},
-    {cmd::Aliases, true},       {cmd::Popups, false},       {cmd::Remote, true},
-    {cmd::Finger, true},        {cmd::Timer, false},        {cmd::Font, true},
-    {cmd::DccSend, true},       {cmd::DccChat, true},       {cmd::DccOptions, true},
-    {cmd::UrlWindow, true},    {cmd::NotifyWindow, true}, {cmd::Tile, true},
-    {cmd::Cascade, true},       {cmd::ArrangeIcons, true},  {cmd::MdiOptions, false},
-    {cmd::HelpContents, false}, {cmd::About, true},
+// Menu commands whose subsystem is not built. Their items are greyed but
+// can still arrive through their accelerators; they say so.
+constexpr std::pair<int, const char*> kUnbuiltCommands[] = {
+    {cmd::Options, "Options"}, {cmd::Join, "Join"},   {cmd::ListParams, "List"},
+    {cmd::Popups, "Popups"},   {cmd::Timer, "Timer"}, {cmd::MdiOptions, "MDI Options"},
 };
 
-bool commandAvailable(int command) {
-  for (const auto& [c, available] : kMenuCommands)
-    if (c == command) return available;
-  return true;  // keys that are not menu items
+const char* unbuiltName(int command) {
+  for (const auto& [c, name] : kUnbuiltCommands)
+    if (c == command) return name;
+  return nullptr;  // built, or keys that are not menu items
 }
 
 WindowRecord* activeRecord() { return findhwnd(ws().activeChild()); }
@@ -107,8 +103,11 @@ void resetFrame() {
 }
 
 void greyUnbuiltCommands() {
-  for (const auto& [c, available] : kMenuCommands)
-    if (!available) ws().setMenuEnabled(c, false);
+  for (const auto& [c, name] : kUnbuiltCommands) ws().setMenuEnabled(c, false);
+}
+
+void menuCannotAct(std::string_view item, std::string_view why) {
+  Pp(statwin, fmt::sprintf("* %s: %s", item, why), kFeedback);
 }
 
 void updateConnectMenu() {
@@ -118,10 +117,7 @@ void updateConnectMenu() {
 
 void CommandHandler(int command) {
   if (IsSystemMenu(ws().activeChild(), command)) return;
-  if (!commandAvailable(command)) {
-    ws().beep();
-    return;
-  }
+  if (const char* name = unbuiltName(command)) return menuCannotAct(name, "not available yet");
   const Hwnd active = ws().activeChild();
   switch (command) {
     case cmd::Connect: ConnectCommand(); break;
@@ -131,12 +127,13 @@ void CommandHandler(int command) {
       if (findhwnd(active))
         showfonts(active);
       else
-        ws().beep();
+        menuCannotAct("Font", "no window is open to change");
       break;
     case cmd::Tile: ws().tileWindows(ws().shiftHeld()); break;
     case cmd::Cascade: ws().cascadeWindows(); break;
     case cmd::ArrangeIcons: ws().arrangeIcons(); break;
     case cmd::About: ws().showAbout(); break;
+    case cmd::HelpContents: menuCannotAct("Help", kNoManual); break;
     case cmd::UrlWindow: urlWindowCommand(); break;
     case cmd::DccSend:
     case cmd::DccChat:

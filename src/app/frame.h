@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string_view>
 // The program's name, the state of start-up and shutdown, and the frame's
 // menu.
 
@@ -23,6 +25,10 @@ void resetFrame();
 
 // Greys the menu commands whose subsystems are not built.
 void greyUnbuiltCommands();
+// Why a menu item did nothing, as one line in the status window.
+void menuCannotAct(std::string_view item, std::string_view why);
+// The help items and /help have no manual to show yet.
+inline constexpr const char* kNoManual = "there is no manual yet";
 // "&Connect", "&Cancel Connect" or "Dis&connect" by the connection state.
 void updateConnectMenu();
 

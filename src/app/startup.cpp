@@ -25,17 +25,13 @@ namespace quib {
 
 namespace {
 
-// Failed saves from before the status window opened (lists moved while the
-// settings load), told as soon as it has.
+// What was to be told before the status window opened (failed saves of
+// lists moved while the settings load, faults of the lists read), told as
+// soon as it has.
 std::vector<std::string> untold;
 
-// A settings file that could not be written: said in the status window
-// (and so in its log) while it is open.
 void reportFailedSave(const std::string& text) {
-  if (findhwnd(statwin))
-    Print(statwin, text, kError);
-  else if (!ShuttingDown)
-    untold.push_back(text);
+  tellStatus(text);
 }
 
 void InitializeAll(std::string_view commandLine) {
@@ -130,5 +126,12 @@ bool StartUp(std::string_view commandLine) {
 }
 
 void AfterLoop() { InitializedWS = false; }
+
+void tellStatus(const std::string& text) {
+  if (findhwnd(statwin))
+    Print(statwin, text, kError);
+  else if (!ShuttingDown)
+    untold.push_back(text);
+}
 
 }  // namespace quib

@@ -21,4 +21,8 @@ bool StartUp(std::string_view commandLine);
 // After the message loop has ended.
 void AfterLoop();
 
+// One line for the user in the status window, or, before it has opened,
+// as soon as it has. (Shutting down, when it is gone, it is dropped.)
+void tellStatus(const std::string& text);
+
 }  // namespace quib

@@ -12,6 +12,7 @@
 #include "config/saveini.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
+#include "remote/definitioncheck.h"
 #include "remote/definitions.h"
 #include "script/commandhandlers.h"
 #include "script/editortext.h"
@@ -229,6 +230,7 @@ bool loadremotefile(RemoteList which, const std::string& path) {
   if (!std::filesystem::is_regular_file(path, ec)) return false;
   *place(which).file = path;
   readremote(which);
+  reportdefinitionfaults(which);
   return savefiles() && savedirs();
 }
 

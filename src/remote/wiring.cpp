@@ -9,6 +9,7 @@
 #include "irc/hooks.h"
 #include "remote/addressrequests.h"
 #include "remote/ctcp.h"
+#include "remote/definitioncheck.h"
 #include "remote/definitions.h"
 #include "remote/dispatch.h"
 #include "remote/uwho.h"
@@ -24,6 +25,8 @@ void wireRemote() {
   handleCommand(cmd::Remote, showRemoteEditor);
   handleFrameMessage(wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); });
   using lifecycle::Moment;
+  // Start-up has read the lists: a definition that can never fire is told.
+  lifecycle::subscribe(Moment::SettingsLoaded, [] { reportdefinitionfaults(RemoteList::All); });
   lifecycle::subscribe(Moment::Connect, freewi);
   // A lookup still running keeps its collected answers for its box.
   lifecycle::subscribe(Moment::Disconnect, [] {

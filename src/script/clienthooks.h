@@ -26,10 +26,6 @@ inline bool pokeDDE(std::string_view /*service*/, std::string_view /*topic*/,
   return false;
 }
 
-// The help viewer of the front end: the manual at a keyword, or at a topic.
-inline void showHelpKeyword(std::string_view /*keyword*/) {}
-inline void showHelpTopic(int /*topic*/) {}
-
 // Popup menus: builds the menus again from the popup lists. Owner: popups.
 inline void rebuildPopups() {}
 

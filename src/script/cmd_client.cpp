@@ -30,7 +30,6 @@ namespace quib {
 namespace {
 
 constexpr int kEchoColours = 6;
-constexpr int kHelpContents = 19;
 constexpr std::size_t kTitleMax = 255;
 constexpr int kFloodTrigger = 100, kFloodQueue = 20, kFloodUser = 4, kFloodInterval = 30;
 
@@ -215,10 +214,7 @@ int dofontcommand(CommandCall& call) {
 }
 
 int dohelpcommand(CommandCall& call) {
-  if (call.word(1).empty())
-    showHelpTopic(kHelpContents);
-  else
-    showHelpKeyword(call.word(1));
+  Print(here(call), fmt::sprintf("* /help: %s", kNoManual), kFeedback);
   return 0;
 }
 

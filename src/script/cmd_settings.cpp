@@ -12,6 +12,7 @@
 #include "config/lists.h"
 #include "config/saveini.h"
 #include "config/settings.h"
+#include "remote/definitioncheck.h"
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"
 #include "script/commandhandlers.h"
@@ -63,6 +64,7 @@ void readkind(const ScriptKind& kind) {
       break;
     default:
       readremote(kind.remote);
+      reportdefinitionfaults(kind.remote);
       break;
   }
 }

@@ -13,13 +13,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "remote/definitioncheck.h"
 #include "ui/convert.h"
 
 namespace quib::ui {
 
 namespace {
+
+// The faults named below the text; the rest are marked in it.
+constexpr int kFaultsNamed = 3;
 
 constexpr std::pair<RemoteList, const char*> kLists[] = {
     {RemoteList::Users, "&Users"},       {RemoteList::Variables, "&Variables"},
@@ -50,6 +56,10 @@ RemoteEditor::RemoteEditor(QWidget* parent) : QDialog(parent), before_(remoteswi
   file_ = new QLabel(this);
   field_ = new QPlainTextEdit(this);
   field_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  faults_ = new QLabel(this);
+  faults_->setStyleSheet(QStringLiteral("color: #c00000"));
+  faults_->setTextFormat(Qt::PlainText);
+  connect(field_, &QPlainTextEdit::textChanged, this, &RemoteEditor::markFaults);
 
   listening_ = new QCheckBox(QStringLiteral("&Listening"), this);
   connect(listening_, &QCheckBox::toggled, this, [this](bool on) {
@@ -82,6 +92,7 @@ RemoteEditor::RemoteEditor(QWidget* parent) : QDialog(parent), before_(remoteswi
   layout->addLayout(choices);
   layout->addWidget(file_);
   layout->addWidget(field_, 1);
+  layout->addWidget(faults_);
   layout->addLayout(settings);
   layout->addWidget(buttons);
   resize(600, 440);
@@ -96,6 +107,37 @@ void RemoteEditor::showList() {
   const int* flag = remotelistswitch(shown_);
   listening_->setEnabled(flag != nullptr);
   listening_->setChecked(flag && *flag);
+}
+
+void RemoteEditor::markFaults() {
+  EventKind kind;
+  std::vector<DefinitionFault> found;
+  if (definitionkind(shown_, kind)) {
+    const std::string text = encodeText(field_->toPlainText());
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find('\n', at), text.size());
+      lines.push_back(std::string_view(text).substr(at, end - at));
+      at = end + 1;
+    }
+    found = checkdefinitions(lines, kind);
+  }
+  QStringList named;
+  QList<QTextEdit::ExtraSelection> marks;
+  for (const DefinitionFault& f : found) {
+    if (named.size() < kFaultsNamed)
+      named << QStringLiteral("Line %1: %2").arg(f.line).arg(QString::fromStdString(f.what));
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(field_->document()->findBlockByNumber(static_cast<int>(f.line) - 1));
+    mark.format.setBackground(QColor(255, 220, 220));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks << mark;
+  }
+  if (found.size() > static_cast<std::size_t>(kFaultsNamed))
+    named << QStringLiteral("and %1 more").arg(found.size() - kFaultsNamed);
+  faults_->setText(named.join(QStringLiteral("\n")));
+  faults_->setVisible(!named.isEmpty());
+  field_->setExtraSelections(marks);
 }
 
 bool RemoteEditor::storeShown() {

@@ -25,6 +25,9 @@ class RemoteEditor : public QDialog {
   explicit RemoteEditor(QWidget* parent);
 
   QPlainTextEdit* field() const { return field_; }
+  // The definition lines of the shown text whose grammar is wrong, first
+  // ones first; empty when all are sound.
+  QLabel* faults() const { return faults_; }
   // Shows another list, storing the shown one first when it was changed.
   void choose(RemoteList which);
 
@@ -34,6 +37,7 @@ class RemoteEditor : public QDialog {
 
  private:
   void showList();
+  void markFaults();
   bool storeShown();
   void loadFile();
   void saveFile();
@@ -43,6 +47,7 @@ class RemoteEditor : public QDialog {
   QButtonGroup* lists_;
   QLabel* file_;
   QPlainTextEdit* field_;
+  QLabel* faults_;
   QCheckBox* listening_;
   QSpinBox* level_;
   QCheckBox* addresses_;

@@ -111,17 +111,36 @@ TEST_F(StartUpTest, SettingsFileFromTheCommandLine) {
   EXPECT_EQ(win.frameCaption, "Quib32 other");
 }
 
-TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyedAndBeep) {
+TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyed) {
   ASSERT_TRUE(start(""));
-  for (int c : {103, 105, 106, 108, 111, 121, 122}) {
+  for (int c : {103, 105, 106, 108, 111, 121}) {
     ASSERT_TRUE(win.menuEnabled.count(c)) << c;
     EXPECT_FALSE(win.menuEnabled[c]) << c;
   }
-  for (int c : {101, 102, 104, 107, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 123})
+  for (int c : {101, 102, 104, 107, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 122, 123})
     EXPECT_FALSE(win.menuEnabled.count(c) && !win.menuEnabled[c]) << c;
-  const int beeps = win.beeps;
-  CommandHandler(cmd::Popups);
-  EXPECT_EQ(win.beeps, beeps + 1);
+}
+
+// A menu item that cannot act (through its accelerator when greyed) says why
+// in one line of the status window.
+TEST_F(StartUpTest, MenuCommandsThatCannotActSayWhy) {
+  ASSERT_TRUE(start(""));
+  const struct {
+    int command;
+    const char* said;
+  } cases[] = {
+      {cmd::Popups, "* Popups: not available yet"},
+      {cmd::Options, "* Options: not available yet"},
+      {cmd::HelpContents, "* Help: there is no manual yet"},
+      {cmd::DccSend, "*** Unable to resolve local host for DCC Send"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = lines(statwin).size();
+    CommandHandler(c.command);
+    const std::vector<std::string> now = lines(statwin);
+    ASSERT_GT(now.size(), before) << c.said;
+    EXPECT_EQ(std::count(now.begin() + before, now.end(), c.said), 1) << c.said;
+  }
 }
 
 TEST_F(StartUpTest, WindowCommandsOfTheFrame) {

@@ -374,10 +374,10 @@ TEST_F(ClientTest, TitlebarFontAndHelp) {
   EXPECT_EQ(win.frameCaption, "Quib32");
   EXPECT_EQ(run("/font", a->handle, true), 0);
   EXPECT_EQ(run("/font", a->handle), 1);
-  // help always ends the command list.
+  // There is no manual to show, and help says so and ends the command list.
   clearAll();
   EXPECT_EQ(run("//help join | /echo after", a->handle), 0);
-  EXPECT_EQ(last(a->handle), "");
+  EXPECT_EQ(last(a->handle), "* /help: there is no manual yet");
 }
 
 TEST_F(ClientTest, BeepReplacesTheRunningSequence) {

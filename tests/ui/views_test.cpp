@@ -3,6 +3,9 @@
 // paints once a frame what a fresh paint would show.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -14,6 +17,7 @@
 
 #include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/startup.h"
 #include "app/print.h"
 #include "app/window.h"
@@ -27,6 +31,7 @@
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
+#include "ui/remoteeditor.h"
 #include "ui/textview.h"
 #include "util/formatcodes.h"
 
@@ -97,6 +102,7 @@ class ViewsTest : public QObject {
   void newLinesScrollThePictureOncePerFrame();
   void aMinimizedWindowPaintsNothing();
   void rewrappingKeepsEveryCharacterInView();
+  void remoteEditorMarksWrongDefinitions();
 
  private:
   void say(int from, int count) {
@@ -331,6 +337,35 @@ void ViewsTest::rewrappingKeepsEveryCharacterInView() {
                           QString::fromStdString(it->text)));
     }
   }
+}
+
+// The editor names the definitions whose grammar is wrong, with their line,
+// as they are typed, and stops naming them once they are mended.
+void ViewsTest::remoteEditorMarksWrongDefinitions() {
+  QStringList seen;
+  QTimer poll;
+  connect(&poll, &QTimer::timeout, this, [&] {
+    auto* editor = qobject_cast<ui::RemoteEditor*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    poll.stop();
+    editor->choose(RemoteList::Events);
+    QPlainTextEdit* field = editor->field();
+    field->setPlainText(QStringLiteral("1:ON JOIN:#:/echo fine"));
+    seen << editor->faults()->text();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "1:ON TXET:*:#:/echo");
+    seen << editor->faults()->text();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(field, Qt::Key_Left);
+    for (int i = 0; i < 9; ++i) QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "TEXT:*:#:");
+    seen << editor->faults()->text() << field->toPlainText();
+    static_cast<QDialog*>(editor)->reject();
+  });
+  poll.start(20);
+  CommandHandler(cmd::Remote);
+  QCOMPARE(seen, (QStringList{QString(), QStringLiteral("Line 2: there is no event ON TXET"),
+                              QString(), QStringLiteral("1:ON JOIN:#:/echo fine\n1:ON TEXT:*:#:/echo")}));
 }
 
 }  // namespace quib::test
