@@ -106,6 +106,10 @@ void greyUnbuiltCommands() {
   for (const auto& [c, name] : kUnbuiltCommands) ws().setMenuEnabled(c, false);
 }
 
+bool commandBuilt(int command) {
+  return unbuiltName(command) == nullptr;
+}
+
 void menuCannotAct(std::string_view item, std::string_view why) {
   Pp(statwin, fmt::sprintf("* %s: %s", item, why), kFeedback);
 }

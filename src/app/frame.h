@@ -25,6 +25,8 @@ void resetFrame();
 
 // Greys the menu commands whose subsystems are not built.
 void greyUnbuiltCommands();
+// Whether the subsystem behind a menu command is built.
+bool commandBuilt(int command);
 // Why a menu item did nothing, as one line in the status window.
 void menuCannotAct(std::string_view item, std::string_view why);
 // The help items and /help have no manual to show yet.

@@ -420,7 +420,10 @@ TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
   EXPECT_EQ(joinstr, "");
   EXPECT_FALSE(FirstMOTD);
   EXPECT_FALSE(LoggingNick);
-  EXPECT_EQ(win.commands, std::vector<int>{cmd::Join});
+  // The channels folder pops up once it is built.
+  const std::vector<int> popped =
+      commandBuilt(cmd::Join) ? std::vector<int>{cmd::Join} : std::vector<int>{};
+  EXPECT_EQ(win.commands, popped);
   EXPECT_EQ(loggedOn, 1);
 
   // A later MOTD (the user asked for it) joins and pops up nothing.
@@ -428,7 +431,7 @@ TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
   line(":irc.test 376 me :End of MOTD command");
   line(":irc.test 422 me :MOTD File is missing");
   EXPECT_EQ(sent(), Lines{});
-  EXPECT_EQ(win.commands.size(), 1u);
+  EXPECT_EQ(win.commands, popped);
   EXPECT_EQ(loggedOn, 1);
   EXPECT_EQ(framed(), (Lines{"End of MOTD command", "--", "End of MOTD command", "--",
                              "MOTD File is missing", "--"}));
