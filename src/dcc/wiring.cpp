@@ -2,7 +2,6 @@
 #include "dcc/wiring.h"
 
 #include "app/entrypoints.h"
-#include "app/frame.h"
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "app/framenumbers.h"
