@@ -199,6 +199,20 @@ void DoConnectToClient(GetTransfer* g) {
   if (!netConnect(g->socket, *address, g->port)) gwerr("Unable to connect to client!", g, true);
 }
 
+// The target typed or browsed to in the get dialog: a name alone stays in
+// the get folder. A name the checks refuse is said.
+bool taketarget(GetTransfer* g, const std::string& target) {
+  const fs::path chosen(target);
+  const auto name = dcc::peerfilename(chosen.filename().string());
+  if (!name) {
+    Pp(statwin, fmt::sprintf("DCC Send from %s rejected (invalid parameters)", g->nick), kError);
+    return false;
+  }
+  g->fileName = *name;
+  if (chosen.has_parent_path()) g->directory = chosen.parent_path().string() + "/";
+  return true;
+}
+
 // Settles the target and the existing-file question: the position to
 // resume from (0 for none), or nothing to drop the get.
 std::optional<std::uint64_t> checkfile(GetTransfer* g) {
@@ -216,12 +230,7 @@ std::optional<std::uint64_t> checkfile(GetTransfer* g) {
     if (choice == FileExists::Resume && size) return *size;
     // Rename, closing or the time-out: ask for another target.
     const auto target = askgetfile(*g, opt.tod);
-    if (!alive(g) || !target) return std::nullopt;
-    const fs::path chosen(*target);
-    const auto name = dcc::peerfilename(chosen.filename().string());
-    if (!name) return std::nullopt;
-    g->fileName = *name;
-    if (chosen.has_parent_path()) g->directory = chosen.parent_path().string() + "/";
+    if (!alive(g) || !target || !taketarget(g, *target)) return std::nullopt;
   }
 }
 
@@ -351,14 +360,10 @@ void donextget() {
         const auto target = askgetfile(*found, opt.tod);
         getDialogOpen = false;
         if (!alive(found)) continue;
-        const auto name = target ? dcc::peerfilename(fs::path(*target).filename().string()) : std::nullopt;
-        if (!name) {
+        if (!target || !taketarget(found, *target)) {
           ginit(found, false);
           continue;
         }
-        found->fileName = *name;
-        if (fs::path(*target).has_parent_path())
-          found->directory = fs::path(*target).parent_path().string() + "/";
         DoDCCGet(found);
       }
     }

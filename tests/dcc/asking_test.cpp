@@ -50,18 +50,25 @@ TEST_F(Asking, TheGetDialogShowsTheOfferAndItsAnswerSettlesTheTarget) {
     std::optional<std::string> saveAs;  // none: Cancel, closing or the time-out
     bool minimize;
     std::string lands;  // where the file arrives; empty: nowhere
+    bool refused = false;  // the target is refused with the offer's message
   } cases[] = {
       {std::nullopt, false, ""},
       {path("download/a.bin"), false, "download/a.bin"},
       {path("elsewhere/b.bin"), true, "elsewhere/b.bin"},
       {"c.bin", false, "download/c.bin"},  // a bare name goes to the get folder
-      {path("download/.hidden"), false, ""},
+      {path("download/.hidden"), false, "", true},
+      {path("mine.ini"), false, "", true},  // beside the settings
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saveAs.value_or("cancelled"));
     win.getShown.clear();
     win.getAnswers = {c.saveAs};
     win.getMinimize = c.minimize;
+    const auto refusals = [&] {
+      const Lines said = text(status);
+      return std::count(said.begin(), said.end(), "DCC Send from bob rejected (invalid parameters)");
+    };
+    const auto before = refusals();
     RawPeer raw;
     offer(raw, "a.bin");
     ASSERT_TRUE(runUntil([&] { return !win.getShown.empty(); }));
@@ -74,6 +81,7 @@ TEST_F(Asking, TheGetDialogShowsTheOfferAndItsAnswerSettlesTheTarget) {
     if (c.lands.empty()) {
       EXPECT_FALSE(connects(raw));
       EXPECT_TRUE(szgs.empty());
+      EXPECT_EQ(refusals() - before, c.refused ? 1 : 0);
       continue;
     }
     ASSERT_TRUE(serve(raw));
@@ -87,6 +95,7 @@ TEST_F(Asking, TheGetDialogShowsTheOfferAndItsAnswerSettlesTheTarget) {
     ChildClose(w->handle);
   }
   EXPECT_FALSE(fs::exists(path("download/.hidden")));
+  EXPECT_FALSE(fs::exists(path("mine.ini")));
 }
 
 TEST_F(Asking, AnExistingFileIsOverwrittenResumedOrRenamedAsAnswered) {
