@@ -88,7 +88,7 @@ void arauto(ListEdit mode, std::string_view given, std::string_view channels) {
   if (given.empty()) return;
   const std::string mask = withaddress(given);
   const Outcome outcome = editlist(szop, mode, mask, channels,
-                                   [&](std::string_view entry) { return findmatch(entry, mask); });
+                                   [&](std::string_view entry) { return findmatch(entryhead(entry), mask); });
   oplistschanged();
   say(kAutoTexts, outcome, mask);
   if (adds(outcome)) opt.doop = 1;
@@ -97,7 +97,7 @@ void arauto(ListEdit mode, std::string_view given, std::string_view channels) {
 void arprotect(ListEdit mode, std::string_view nick, std::string_view channels) {
   if (nick.empty()) return;
   const Outcome outcome = editlist(szprotect, mode, nick, channels, [&](std::string_view entry) {
-    return equalsIgnoreCase(entry, nick);
+    return equalsIgnoreCase(entryhead(entry), nick);
   });
   oplistschanged();
   say(kProtectTexts, outcome, nick);

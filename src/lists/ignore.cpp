@@ -35,18 +35,21 @@ IgnoreIndex& index() {
   return built;
 }
 
-std::string kindlist(const LineNode& n) {
-  return toLower(entrylist(n.text));
+std::string kindlist(std::string_view entry) {
+  return toLower(entrylist(entry));
 }
 
+bool isexception(std::string_view entry) {
+  return kindlist(entry).find("except") != std::string::npos;
+}
 bool isexception(const LineNode& n) {
-  return kindlist(n).find("except") != std::string::npos;
+  return isexception(n.text);
 }
 
 // Kinds are looked for as parts of the entry's list, as the list has always
 // been read; "all" or no list at all means every kind.
 bool covers(const LineNode& n, std::string_view kind, bool exception) {
-  std::string kinds = kindlist(n);
+  std::string kinds = kindlist(n.text);
   if (exception) {
     const std::size_t at = kinds.find("except");
     kinds.erase(at, 6);
@@ -60,7 +63,7 @@ const IgnoreIndex& current() {
   IgnoreIndex& i = index();
   if (i.stale || i.size != szignore.size()) {
     i.ignores.rebuild(szignore, [](const LineNode& n) { return !isexception(n); });
-    i.exceptions.rebuild(szignore, isexception);
+    i.exceptions.rebuild(szignore, [](const LineNode& n) { return isexception(n); });
     i.stale = false;
     i.size = szignore.size();
   }
@@ -85,8 +88,12 @@ const LineNode* doignore(std::string_view address, std::string_view kind) {
 void arignore(ListEdit mode, std::string_view given, std::string_view kinds, int seconds) {
   if (given.empty()) return;
   const std::string mask = withaddress(given);
-  const Outcome outcome = editlist(szignore, mode, mask, kinds,
-                                   [&](std::string_view entry) { return findmatch(entry, mask); });
+  // Exceptions and ignores are edited apart: an exception given for part of
+  // a broader ignore must not take the ignore's place.
+  const bool exception = toLower(kinds).find("except") != std::string::npos;
+  const Outcome outcome = editlist(szignore, mode, mask, kinds, [&](std::string_view entry) {
+    return isexception(entry) == exception && findmatch(entryhead(entry), mask);
+  });
   ignorelistchanged();
   if (outcome == Outcome::Added && seconds > 0)
     Pp(statwin, fmt::sprintf("*** Added %s to ignore list for %d secs", mask, seconds), kInfo);

@@ -74,7 +74,7 @@ void say(const ListTexts& texts, Outcome outcome, std::string_view name) {
 Outcome editlist(LineList& list, ListEdit mode, std::string_view name, std::string_view given,
                  const std::function<bool(std::string_view)>& existing) {
   const auto found = std::find_if(list.begin(), list.end(),
-                                  [&](const LineNode& n) { return existing(entryhead(n.text)); });
+                                  [&](const LineNode& n) { return existing(n.text); });
   const bool present = found != list.end();
   if (mode == ListEdit::Toggle) mode = present ? ListEdit::Remove : ListEdit::Add;
   const std::vector<std::string_view> wanted = items(given);

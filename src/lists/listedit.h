@@ -39,8 +39,8 @@ enum class Outcome { Added, Updated, Reduced, Missing, Removed };
 bool adds(Outcome outcome);
 void say(const ListTexts& texts, Outcome outcome, std::string_view name);
 
-// Adds to, or takes from, the first entry whose head existing accepts; the
-// new line goes to the end of the list, so the list stays in the order of
+// Adds to, or takes from, the first entry that existing accepts; the new
+// line goes to the end of the list, so the list stays in the order of
 // the latest changes.
 Outcome editlist(LineList& list, ListEdit mode, std::string_view name, std::string_view given,
                  const std::function<bool(std::string_view)>& existing);

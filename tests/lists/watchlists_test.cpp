@@ -122,6 +122,13 @@ TEST_F(WatchListsTest, EditsReachTheLookupsAtOnce) {
   EXPECT_EQ(textof(doignore("x!y@spam", "private")), "(none)");
   arprotect(ListEdit::Add, "carol", "");
   EXPECT_EQ(textof(doprotectnick("carol", "#x")), "carol");
+  // An exception inside a broader ignore stands beside it, and goes alone.
+  arignore(ListEdit::Add, "*!*@h1", "", 0);
+  arignore(ListEdit::Add, "x!*@h1", ",except", 0);
+  EXPECT_EQ(textof(doignore("y!u@h1", "private")), "*!*@h1");
+  EXPECT_EQ(textof(doignore("x!u@h1", "private")), "(none)");
+  arignore(ListEdit::Remove, "x!*@h1", ",except", 0);
+  EXPECT_EQ(textof(doignore("x!u@h1", "private")), "*!*@h1");
 }
 
 // The index against a plain walk of the list: random masks built from the

@@ -70,7 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
              "x y"},
         Case{{"if ((a == a)) t double", "if ( a == a ) t spaced", "if $me == me t bare"},
              {"T double", "T spaced", "T bare"}},
-        Case{{"if ($len(abc) == 3) t len"}, {"T len"}}));
+        Case{{"if ($len(abc) == 3) t len"}, {"T len"}},
+        // The watch lists, filled by their commands first.
+        Case{{".auto bob #a", ".ignore -t *!*@h1", ".ignore -e x!*@h1", ".protect carol #a",
+              ".notify -a dave", "if (bob!u@h isauto #a) t auto", "if (bob!u@h isauto #b) t no",
+              "if (bob!u@h isauto) t any", "if (y!z@h1 isignore ctcp) t ignored",
+              "if (y!z@h1 isignore private) t no", "if (x!z@h1 isignore ctcp) t no",
+              "if (carol isprotect #b) t anywhere", "if (zed isprotect) t no",
+              "if (dave isnotify) t watched", "if (zed !isnotify) t not"},
+             {"T auto", "T any", "T ignored", "T anywhere", "T watched", "T not"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, ConditionsTest,
