@@ -99,8 +99,11 @@ inline void ResetListWindow() {}
 inline void addlistentry() {}
 inline void endlisting() {}
 
-// Tool bar: the channels-list button. Owner: the tool bar.
+// Tool bar: the channels-list button; the notify button's news picture
+// (someone on the notify list came on IRC while the notify window is not the
+// top window). Owner: the tool bar.
 inline void SetList(bool /*on*/) {}
+inline void SetNotify(bool /*news*/) {}
 
 // Channel dialog: the ban list it asked for (367 lines, the 368 end). Each
 // answers true while the dialog collects them. Owner: the channel dialog.

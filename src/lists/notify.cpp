@@ -13,6 +13,7 @@
 #include "app/window.h"
 #include "config/listfile.h"
 #include "config/options.h"
+#include "irc/hooks.h"
 #include "lists/notifywindow.h"
 #include "net/sendline.h"
 #include "remote/dispatch.h"
@@ -105,7 +106,12 @@ void announce(Hwnd echo, std::string text) {
   Print(statwin, text, kFeedback);
 }
 
-void raise(std::string_view event, const std::string& nick) {
+// The tool bar tells of arrivals unless the notify window is in front.
+void tellnews() {
+  if (!findhwnd(notifywin) || ws().activeChild() != notifywin) SetNotify(true);
+}
+
+void raiseevent(std::string_view event, const std::string& nick) {
   performsessionevent(event, {.nick = nick});
 }
 
@@ -144,12 +150,13 @@ void endpoll(Hwnd echo) {
     const bool anyone = std::any_of(sznotify.begin(), sznotify.end(),
                                     [](const NotifyEntry& e) { return e.online; });
     if (!notifieson && !anyone) Pp(statwin, "*** No one in your notify list is on IRC", kInfo);
+    if (notifieson) tellnews();
   }
   Notifying = false;
   if (FirstNotify) PrintSP(statwin, kFeedback);
   if (!opt.lfe) return;
-  for (const std::string& nick : came) raise("ON NOTIFY", nick);
-  for (const std::string& nick : left) raise("ON UNOTIFY", nick);
+  for (const std::string& nick : came) raiseevent("ON NOTIFY", nick);
+  for (const std::string& nick : left) raiseevent("ON UNOTIFY", nick);
 }
 
 }  // namespace
@@ -282,7 +289,9 @@ bool notifyPollReply(const ServerLine& line) {
 }
 
 void checkison(const ServerLine& line) {
-  for (std::string_view nick : replynicks(replytext(line))) checknotify(true, nick);
+  bool listed = false;
+  for (std::string_view nick : replynicks(replytext(line))) listed = checknotify(true, nick) || listed;
+  if (listed) tellnews();
 }
 
 std::string notifyOnline(long long n) {
