@@ -175,5 +175,30 @@ TEST_F(NotifyTest, BadRepliesAreHarmless) {
   EXPECT_EQ(text(status), (Lines{"*** bob is on IRC", "irc.test 303 me", "irc.test 303"}));
 }
 
+TEST_F(NotifyTest, ArrivalsAlsoShowInTheActiveConversationAndPlayTheirWave) {
+  writeFile("in.wav", "RIFF");
+  addnotifynick("bob", "", path("in.wav"));
+  addnotifynick("carol", "", path("missing.wav"));
+  opt.snaw = 1;
+  struct Case {
+    std::string active;
+    bool echoed;
+  };
+  const Case cases[] = {{"#c", true}, {"dave", true}, {"Serving dave", false}};
+  for (const Case& c : cases) {
+    WindowRecord* rec = open(c.active);
+    ASSERT_NE(rec, nullptr) << c.active;
+    activate(rec);
+    setnotify();
+    win.waves.clear();
+    sendnotify(1);
+    ison("bob carol");
+    EXPECT_EQ(text(rec) == (Lines{"*** bob is on IRC", "*** carol is on IRC"}), c.echoed)
+        << c.active;
+    // Only a wave file that is there is played.
+    EXPECT_EQ(win.waves, (Lines{path("in.wav")})) << c.active;
+  }
+}
+
 }  // namespace
 }  // namespace quib::test
