@@ -100,16 +100,15 @@ void ListDoubleClick(Hwnd window, const std::string& entry) {
   }
 }
 
-void ChildRightClick(Hwnd window, bool) {
+void ChildRightClick(Hwnd window, bool onNickList) {
   const WindowRecord* rec = findhwnd(window);
   if (!rec) return;
-  // The other menus wait for the popup menus to be built.
   if (rec->kind == WindowKind::UrlList)
     urlMenu(window);
   else if (rec->kind == WindowKind::NotifyList)
     notifyMenu(window);
   else
-    ws().beep();
+    showPopupMenu(window, onNickList);
 }
 
 void NickListDragged(Hwnd window, int width) { chooseNickListWidth(findhwnd(window), width); }

@@ -33,8 +33,8 @@ namespace {
 // Menu commands whose subsystem is not built. Their items are greyed but
 // can still arrive through their accelerators; they say so.
 constexpr std::pair<int, const char*> kUnbuiltCommands[] = {
-    {cmd::Options, "Options"}, {cmd::Join, "Join"},   {cmd::ListParams, "List"},
-    {cmd::Popups, "Popups"},   {cmd::Timer, "Timer"}, {cmd::MdiOptions, "MDI Options"},
+    {cmd::Options, "Options"}, {cmd::Join, "Join"},           {cmd::ListParams, "List"},
+    {cmd::Timer, "Timer"},     {cmd::MdiOptions, "MDI Options"},
 };
 
 const char* unbuiltName(int command) {
@@ -166,7 +166,10 @@ void CommandHandler(int command) {
         ws().beep();
       break;
     default:
-      if (const auto it = commandRunners.find(command); it != commandRunners.end()) it->second();
+      if (const auto it = commandRunners.find(command); it != commandRunners.end())
+        it->second();
+      else if (command >= cmd::kFirstPopupCommand)
+        popupCommand(active, command);
       break;
   }
 }

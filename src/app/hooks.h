@@ -61,6 +61,13 @@ inline void (*urlMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 // it in at start-up (lists/wiring.cpp).
 inline void (*notifyMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 
+// The user's popup menus: a right click in a window without a fixed menu of
+// its own (the nick list's flag says it has a selection), and a menu
+// command of theirs (numbers from 1224 on), which answers whether it was
+// one. Owner: popups (remote/wiring.cpp).
+inline void (*showPopupMenu)(Hwnd window, bool onNickList) = [](Hwnd, bool) { ws().beep(); };
+inline bool (*popupCommand)(Hwnd window, int command) = [](Hwnd, int) { return false; };
+
 // Owner: the channels list.
 inline bool channelListingRunning() { return false; }
 // The DDE service's settings, at shutdown. Owner: the DDE service

@@ -173,6 +173,9 @@ class WindowServices {
   // A menu over the window at the mouse pointer; answers the chosen command,
   // 0 when the menu was closed without a choice.
   virtual int popupMenu(Hwnd w, const std::vector<MenuItem>& items) = 0;
+  // The user's menu in the frame's menu bar, after the DCC menu; its items
+  // arrive as menu commands. An empty title takes it away.
+  virtual void setBarMenu(const std::string& title, const std::vector<MenuItem>& items) = 0;
   virtual void checkWindowMenu(Hwnd w, int command, bool checked) = 0;
   virtual void setScroll(Hwnd w, int max, int pos) = 0;
   virtual void invalidate(Hwnd w) = 0;  // the whole text area is painted again
@@ -198,6 +201,8 @@ class WindowServices {
   // A channel's nick list takes this many pixels off the right edge.
   virtual void setNickListWidth(Hwnd, int) {}
   virtual std::vector<int> listSelection(Hwnd w) = 0;  // selected indices, ascending
+  // A channel window's nick list has the keyboard focus.
+  virtual bool listFocused(Hwnd w) = 0;
 
   // Fonts and measurement.
   virtual FontId createFont(const std::string& face, int size, int weight) = 0;

@@ -265,4 +265,22 @@ void resetNickLists() {
   indexes.clear();
 }
 
+std::vector<const LineNode*> selectednicks(const WindowRecord& rec) {
+  std::vector<const LineNode*> picked;
+  std::vector<int> selection = ws().listSelection(rec.handle);
+  std::sort(selection.begin(), selection.end());
+  auto node = rec.nicks.begin();
+  int index = 0;
+  for (const int wanted : selection) {
+    if (wanted < index) continue;
+    while (node != rec.nicks.end() && index < wanted) {
+      ++node;
+      ++index;
+    }
+    if (node == rec.nicks.end()) break;
+    picked.push_back(&*node);
+  }
+  return picked;
+}
+
 }  // namespace quib

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/window.h"
 #include "app/windowservices.h"
@@ -64,5 +65,7 @@ std::string nickDisplay(std::string_view nick, int status);
 // The list box text of the nick at that index of the channel's order, empty
 // past the end: what a list box that draws from the logic shows.
 std::string nickListEntry(WindowRecord* rec, int index);
+// The selected nicks of a channel window, in list order.
+std::vector<const LineNode*> selectednicks(const WindowRecord& rec);
 
 }  // namespace quib

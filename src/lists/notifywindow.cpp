@@ -10,6 +10,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
+#include "remote/popups.h"
 #include "script/commandhandlers.h"
 #include "script/evaluate.h"
 #include "util/text.h"
@@ -102,11 +103,11 @@ std::string selectedNotify() {
 
 void notifywindowmenu(Hwnd window) {
   if (window != notifywin || !findhwnd(notifywin)) return ws().beep();
-  const std::vector<MenuItem> items = {
-      {.command = item::Notify, .text = "&Notify"},
-      {.command = item::Options, .text = "&Options"},
-  };
-  switch (ws().popupMenu(notifywin, items)) {
+  std::vector<MenuItem> items = builtpopup(PopupKind::Query);
+  if (!items.empty()) items.push_back({});
+  items.push_back({.command = item::Notify, .text = "&Notify"});
+  items.push_back({.command = item::Options, .text = "&Options"});
+  switch (const int choice = ws().popupMenu(notifywin, items)) {
     case item::Notify:
       parseinput(statwin, "/notify", std::nullopt, Mode::Script);
       return;
@@ -114,7 +115,10 @@ void notifywindowmenu(Hwnd window) {
       opt.optiontab = kNotifyOptionsPage;
       ws().postCommand(cmd::Options);
       return;
-    default: return;
+    default:
+      // An item of the query menu, about the selected nick.
+      if (choice) ProcessPopupMenu(window, choice);
+      return;
   }
 }
 

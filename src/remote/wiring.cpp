@@ -6,12 +6,14 @@
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
+#include "app/hooks.h"
 #include "irc/hooks.h"
 #include "remote/addressrequests.h"
 #include "remote/ctcp.h"
 #include "remote/definitioncheck.h"
 #include "remote/definitions.h"
 #include "remote/dispatch.h"
+#include "remote/popups.h"
 #include "remote/uwho.h"
 
 namespace quib {
@@ -23,10 +25,14 @@ void wireRemote() {
   remotehooks::uwhoReply = uwhoReply;
   remotehooks::uwhoReplyBox = uwhoReplyBox;
   handleCommand(cmd::Remote, showRemoteEditor);
+  handleCommand(cmd::Popups, showPopupEditor);
+  showPopupMenu = popupRightClick;
+  popupCommand = ProcessPopupMenu;
   handleFrameMessage(wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); });
   using lifecycle::Moment;
   // Start-up has read the lists: a definition that can never fire is told.
   lifecycle::subscribe(Moment::SettingsLoaded, [] { reportdefinitionfaults(RemoteList::All); });
+  lifecycle::subscribe(Moment::SettingsLoaded, dopopups);
   lifecycle::subscribe(Moment::Connect, freewi);
   // A lookup still running keeps its collected answers for its box.
   lifecycle::subscribe(Moment::Disconnect, [] {

@@ -26,7 +26,4 @@ inline bool pokeDDE(std::string_view /*service*/, std::string_view /*topic*/,
   return false;
 }
 
-// Popup menus: builds the menus again from the popup lists. Owner: popups.
-inline void rebuildPopups() {}
-
 }  // namespace quib

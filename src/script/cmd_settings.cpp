@@ -13,6 +13,7 @@
 #include "config/saveini.h"
 #include "config/settings.h"
 #include "remote/definitioncheck.h"
+#include "remote/popups.h"
 #include "script/clientcommands.h"
 #include "script/clienthooks.h"
 #include "script/commandhandlers.h"
@@ -60,7 +61,7 @@ void readkind(const ScriptKind& kind) {
       break;
     case 'p':
       readpopups();
-      rebuildPopups();
+      dopopups();
       break;
     default:
       readremote(kind.remote);

@@ -69,24 +69,6 @@ void nthnick(IdentifierCall& call, Counts counts) {
   if (n <= 0) call.value = fmt::sprintf("%d", count);
 }
 
-// The selected nicks of a channel window, in list order.
-std::vector<const LineNode*> selectednicks(const WindowRecord& rec) {
-  std::vector<const LineNode*> picked;
-  std::vector<int> selection = ws().listSelection(rec.handle);
-  std::sort(selection.begin(), selection.end());
-  auto node = rec.nicks.begin();
-  int index = 0;
-  for (const int wanted : selection) {
-    if (wanted < index) continue;
-    while (node != rec.nicks.end() && index < wanted) {
-      ++node;
-      ++index;
-    }
-    if (node == rec.nicks.end()) break;
-    picked.push_back(&*node);
-  }
-  return picked;
-}
 
 // nick!address as given to $level and $maddress: no address when nothing
 // follows the "!".

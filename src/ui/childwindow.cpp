@@ -307,6 +307,10 @@ void ChildWindow::listHold(bool held) {
   if (nickModel_) nickModel_->hold(held);
 }
 
+bool ChildWindow::nickListFocused() const {
+  return nicks_ && nicks_->hasFocus();
+}
+
 std::vector<int> ChildWindow::listSelection() const {
   std::vector<int> out;
   QAbstractItemView* box = nicks_ ? static_cast<QAbstractItemView*>(nicks_) : list_;

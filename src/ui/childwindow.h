@@ -66,6 +66,7 @@ class ChildWindow : public QWidget {
   void listHold(bool held);
   void setNickListWidth(int width);
   std::vector<int> listSelection() const;
+  bool nickListFocused() const;
   // The text area is painted again at the next frame, whole or (lines came
   // in at the bottom) by scrolling the picture and painting the new rows.
   void repaintText();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "ui/convert.h"
 
 namespace quib::ui {
 
@@ -51,6 +53,24 @@ const MenuDef kMenus[] = {
 
 }  // namespace
 
+void fillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (!item.children.empty()) {
+      QMenu* sub = menu->addMenu(decodeBytes(item.text));
+      sub->setEnabled(item.enabled);
+      fillMenu(sub, item.children);
+    } else if (item.command == 0) {
+      menu->addSeparator();
+    } else {
+      QAction* action = menu->addAction(decodeBytes(item.text));
+      action->setData(item.command);
+      action->setEnabled(item.enabled);
+      action->setCheckable(item.checked);
+      action->setChecked(item.checked);
+    }
+  }
+}
+
 QIcon programIcon() {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
@@ -81,6 +101,7 @@ MainFrame::MainFrame() : mdi_(new QMdiArea(this)) {
 void MainFrame::buildMenus() {
   for (const MenuDef& def : kMenus) {
     QMenu* menu = menuBar()->addMenu(QString::fromLatin1(def.title));
+    if (std::string_view(def.title) == "&Window") windowMenu_ = menu->menuAction();
     for (const MenuEntry& entry : def.entries) {
       if (entry.command == 0) {
         menu->addSeparator();
@@ -97,6 +118,18 @@ void MainFrame::buildMenus() {
 QAction* MainFrame::action(int command) const {
   const auto it = actions_.find(command);
   return it == actions_.end() ? nullptr : it->second;
+}
+
+void MainFrame::setBarMenu(const std::string& title, const std::vector<MenuItem>& items) {
+  delete barMenu_;
+  barMenu_ = nullptr;
+  if (title.empty()) return;
+  barMenu_ = new QMenu(decodeBytes(title), this);
+  fillMenu(barMenu_, items);
+  connect(barMenu_, &QMenu::triggered, this, [](QAction* action) {
+    if (const int command = action->data().toInt()) CommandHandler(command);
+  });
+  menuBar()->insertMenu(windowMenu_, barMenu_);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event) {

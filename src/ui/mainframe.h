@@ -4,11 +4,20 @@
 
 #include <QMainWindow>
 #include <map>
+#include <string>
+#include <vector>
+
+#include "app/windowservices.h"
 
 class QIcon;
 class QMdiArea;
+class QMenu;
 
 namespace quib::ui {
+
+// Adds the items to the menu: each action carries its command number as
+// its data; an item of number 0 without children is a separator.
+void fillMenu(QMenu* menu, const std::vector<MenuItem>& items);
 
 // The program's icon, drawn rather than shipped: a "Q" in the feedback blue.
 QIcon programIcon();
@@ -22,6 +31,8 @@ class MainFrame : public QMainWindow {
   QMdiArea* mdiArea() const { return mdi_; }
   // The menu item of a command, or null.
   QAction* action(int command) const;
+  // The user's menu after the DCC menu; an empty title removes it.
+  void setBarMenu(const std::string& title, const std::vector<MenuItem>& items);
   // Once the shutdown has run the frame only waits to be deleted.
   void detach() { detached_ = true; }
 
@@ -37,6 +48,8 @@ class MainFrame : public QMainWindow {
 
   QMdiArea* mdi_;
   std::map<int, QAction*> actions_;
+  QAction* windowMenu_ = nullptr;  // the user's menu goes in front of it
+  QMenu* barMenu_ = nullptr;
   bool detached_ = false;
 };
 

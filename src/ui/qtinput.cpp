@@ -15,6 +15,7 @@
 #include "script/inputline.h"
 #include "ui/aliaseditor.h"
 #include "ui/childwindow.h"
+#include "ui/popupeditor.h"
 #include "ui/qtwindowservices.h"
 #include "ui/remoteeditor.h"
 
@@ -153,6 +154,7 @@ void installInput(QtWindowServices& services) {
     QObject::connect(loop, &QAbstractEventDispatcher::awake, &services, [] { turn.restart(); });
   setBreakPump(pump);
   setAliasEditorDialog(showAliasDialog);
+  setPopupEditorDialog(showPopupDialog);
   setRemoteEditorDialog(showRemoteDialog);
 }
 

@@ -159,6 +159,7 @@ bool QtWindowServices::createFrame(const Rect& rect, ShowState state) {
   });
   connect(frame_, &MainFrame::activationChanged, this, &QtWindowServices::noteFrameActivation);
   if (rect.width() > 0 && rect.height() > 0) frame_->setGeometry(toQRect(rect));
+  if (!barTitle_.empty()) frame_->setBarMenu(barTitle_, barItems_);
   showIn(frame_, state);
   return true;
 }
@@ -502,34 +503,23 @@ void QtWindowServices::listHold(Hwnd w, bool held) {
   if (ChildWindow* window = child(w)) window->listHold(held);
 }
 
-namespace {
-
-void fillPopup(QMenu* menu, const std::vector<MenuItem>& items) {
-  for (const MenuItem& item : items) {
-    if (!item.children.empty()) {
-      QMenu* sub = menu->addMenu(decodeBytes(item.text));
-      sub->setEnabled(item.enabled);
-      fillPopup(sub, item.children);
-    } else if (item.command == 0) {
-      menu->addSeparator();
-    } else {
-      QAction* action = menu->addAction(decodeBytes(item.text));
-      action->setData(item.command);
-      action->setEnabled(item.enabled);
-      action->setCheckable(item.checked);
-      action->setChecked(item.checked);
-    }
-  }
-}
-
-}  // namespace
-
 int QtWindowServices::popupMenu(Hwnd w, const std::vector<MenuItem>& items) {
   ChildWindow* window = child(w);
   QMenu menu(window ? static_cast<QWidget*>(window) : dialogParent());
-  fillPopup(&menu, items);
+  fillMenu(&menu, items);
   const QAction* chosen = menu.exec(QCursor::pos());
   return chosen ? chosen->data().toInt() : 0;
+}
+
+void QtWindowServices::setBarMenu(const std::string& title, const std::vector<MenuItem>& items) {
+  barTitle_ = title;
+  barItems_ = items;
+  if (frame_) frame_->setBarMenu(barTitle_, barItems_);
+}
+
+bool QtWindowServices::listFocused(Hwnd w) {
+  const ChildWindow* window = child(w);
+  return window && window->nickListFocused();
 }
 
 std::vector<int> QtWindowServices::listSelection(Hwnd w) {

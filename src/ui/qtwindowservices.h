@@ -89,6 +89,8 @@ class QtWindowServices : public QObject, public WindowServices {
   void setNickListWidth(Hwnd w, int width) override;
   std::vector<int> listSelection(Hwnd w) override;
   int popupMenu(Hwnd w, const std::vector<MenuItem>& items) override;
+  void setBarMenu(const std::string& title, const std::vector<MenuItem>& items) override;
+  bool listFocused(Hwnd w) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId font) override;
@@ -153,6 +155,9 @@ class QtWindowServices : public QObject, public WindowServices {
   QWidget* dialogParent() const;
 
   QPointer<MainFrame> frame_;
+  // The menu-bar menu, kept for a frame made after it was built.
+  std::string barTitle_;
+  std::vector<MenuItem> barItems_;
   FramePainter painter_;
   std::map<Hwnd, QPointer<ChildWindow>> windows_;
   Hwnd nextHandle_ = 1;

@@ -113,11 +113,11 @@ TEST_F(StartUpTest, SettingsFileFromTheCommandLine) {
 
 TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyed) {
   ASSERT_TRUE(start(""));
-  for (int c : {103, 105, 106, 108, 111, 121}) {
+  for (int c : {103, 105, 106, 111, 121}) {
     ASSERT_TRUE(win.menuEnabled.count(c)) << c;
     EXPECT_FALSE(win.menuEnabled[c]) << c;
   }
-  for (int c : {101, 102, 104, 107, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 122, 123})
+  for (int c : {101, 102, 104, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119, 120, 122, 123})
     EXPECT_FALSE(win.menuEnabled.count(c) && !win.menuEnabled[c]) << c;
 }
 
@@ -129,7 +129,6 @@ TEST_F(StartUpTest, MenuCommandsThatCannotActSayWhy) {
     int command;
     const char* said;
   } cases[] = {
-      {cmd::Popups, "* Popups: not available yet"},
       {cmd::Options, "* Options: not available yet"},
       {cmd::HelpContents, "* Help: there is no manual yet"},
       {cmd::DccSend, "*** Unable to resolve local host for DCC Send"},

@@ -33,6 +33,7 @@ struct HeadlessWindow {
   std::vector<std::string> list;  // the list box
   int nickListWidth = 0;          // as last set, 0 until then
   std::vector<int> selection;
+  bool listFocus = false;
   int invalidations = 0;
   int linesAdded = 0;  // display lines handed over for the next paint
 };
@@ -58,6 +59,8 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> questions;
   std::deque<int> menuChoices;  // answers to popupMenu; 0 (closed) when empty
   std::vector<std::vector<MenuItem>> popups;  // every popup menu shown
+  std::string barTitle;                       // the user's menu in the menu bar
+  std::vector<MenuItem> barItems;
   std::deque<int> choices;  // answers to askChoice; -1 (closed) when empty
   bool checkAnswer = true;  // how the user leaves a question's check box
   std::optional<DccSendFields> sendShown, sendAnswer;  // the DCC Send dialog; cancelled without
@@ -139,6 +142,10 @@ class HeadlessWindows : public WindowServices {
     menuChoices.pop_front();
     return c;
   }
+  void setBarMenu(const std::string& title, const std::vector<MenuItem>& items) override {
+    barTitle = title;
+    barItems = items;
+  }
   void setWindowMenu(Hwnd w, const std::vector<MenuItem>& items) override {
     window(w).menu = items;
   }
@@ -168,6 +175,7 @@ class HeadlessWindows : public WindowServices {
   void listRemove(Hwnd w, int index) override;
   void listClear(Hwnd w) override { window(w).list.clear(); }
   std::vector<int> listSelection(Hwnd w) override { return window(w).selection; }
+  bool listFocused(Hwnd w) override { return window(w).listFocus; }
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId) override {}
