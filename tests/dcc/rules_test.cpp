@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/entrypoints.h"
 #include "app/hooks.h"
 #include "dcc/rawfixture.h"
+#include "dcc/transferwindow.h"
 
 namespace quib::test {
 namespace {
@@ -140,6 +142,33 @@ TEST_F(DccRules, AGetNeverWritesPastTheAnnouncedSize) {
   EXPECT_EQ(std::filesystem::file_size(path("download/data.bin")), 1000u);
   EXPECT_EQ(szgs.front()->received, 1000u);
   EXPECT_EQ(szgs.front()->currentMessage, "DCC Get completed");
+}
+
+TEST_F(DccRules, AGetWithoutASizeEndsWhenTheSenderCloses) {
+  opt.sad = 0;  // ask, so the dialog shows what it was told
+  for (const std::string size : {"", " 0"}) {
+    SCOPED_TRACE("size '" + size + "'");
+    win.getShown.clear();
+    win.getAnswers = {path("download/u.bin")};
+    RawPeer raw;
+    request("DCC SEND u.bin 2130706433 " + std::to_string(raw.listen()) + size);
+    ASSERT_TRUE(runUntil([&] { return raw.accept(); }));
+    ASSERT_TRUE(runUntil([&] { return !szgs.empty() && szgs.front()->fileHandle >= 0; }));
+    EXPECT_EQ(win.getShown.front().size, 0u);
+    raw.send(std::string(300, 'u'));
+    ASSERT_TRUE(runUntil([&] { return szgs.front()->received == 300; }));
+    const GetTransfer& g = *szgs.front();
+    EXPECT_EQ(win.window(g.window).caption, "300 Get bob u.bin");  // a count, not a percentage
+    const std::vector<PanelRow> rows = getpanel(g);
+    EXPECT_EQ(rows[3].value, "n/a");  // the size
+    EXPECT_EQ(rows[5].value, "n/a");  // the time left
+    raw.close();
+    ASSERT_TRUE(runUntil([&] { return g.state == GetState::Idle; }));
+    EXPECT_EQ(g.currentMessage, "DCC Get completed");
+    EXPECT_EQ(readFile("download/u.bin"), std::string(300, 'u'));
+    ChildClose(g.window);
+    std::filesystem::remove(path("download/u.bin"));
+  }
 }
 
 TEST_F(DccRules, AGetNeverLandsOnTheClientsOwnFiles) {
