@@ -36,8 +36,8 @@ DccGetFields offer() {
   f.fileName = "a file.zip";
   f.peerAddress = "192.0.2.7";
   f.size = 5368709120ull;  // past 4 GiB
-  f.saveAs = "/tmp/download/a file.zip";
-  f.folder = "/tmp/download/";
+  f.saveAs = "/home/alice/download/a file.zip";
+  f.folder = "/home/alice/download/";
   return f;
 }
 
@@ -60,7 +60,7 @@ void DccDialogsTest::theGetDialogShowsTheOfferAndNeedsATarget() {
   QCOMPARE(label(&dialog, "size"), QStringLiteral("5368709120 bytes"));
   QCOMPARE(label(&dialog, "address"), QStringLiteral("192.0.2.7"));
   auto* saveAs = child<QLineEdit>(&dialog, "saveAs");
-  QCOMPARE(saveAs->text(), QStringLiteral("/tmp/download/a file.zip"));
+  QCOMPARE(saveAs->text(), QStringLiteral("/home/alice/download/a file.zip"));
   dialog.show();
 
   // Get with an empty target keeps the dialog open.
@@ -69,11 +69,11 @@ void DccDialogsTest::theGetDialogShowsTheOfferAndNeedsATarget() {
   QVERIFY(dialog.isVisible());
   QCOMPARE(dialog.result(), 0);
 
-  QTest::keyClicks(saveAs, "/tmp/elsewhere/b.zip");
+  QTest::keyClicks(saveAs, "/home/alice/elsewhere/b.zip");
   child<QCheckBox>(&dialog, "minimize")->setChecked(true);
   child<QPushButton>(&dialog, "get")->click();
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(dialog.fields().saveAs, std::string("/tmp/elsewhere/b.zip"));
+  QCOMPARE(dialog.fields().saveAs, std::string("/home/alice/elsewhere/b.zip"));
   QVERIFY(dialog.fields().minimize);
 
   DccGetFields unsized = offer();
