@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "config/filestore.h"
@@ -14,8 +15,15 @@ namespace {
 
 SecretStore* installed = nullptr;
 
+constexpr SecretKind kKinds[] = {SecretKind::Server, SecretKind::Socks, SecretKind::Sasl};
+
 std::string_view sectionOf(SecretKind kind) {
-  return kind == SecretKind::Server ? "[Servers]" : "[Socks]";
+  switch (kind) {
+    case SecretKind::Server: return "[Servers]";
+    case SecretKind::Socks: return "[Socks]";
+    case SecretKind::Sasl: break;
+  }
+  return "[Sasl]";
 }
 
 // Descriptions may hold anything, "=" and "[" included; every byte that could
@@ -72,10 +80,10 @@ std::vector<Entry> readEntries() {
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line == sectionOf(SecretKind::Server)) {
-      kind = SecretKind::Server;
-    } else if (line == sectionOf(SecretKind::Socks)) {
-      kind = SecretKind::Socks;
+    const auto header = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                     [&](SecretKind k) { return line == sectionOf(k); });
+    if (header != std::end(kKinds)) {
+      kind = *header;
     } else if (const std::size_t eq = line.find('='); kind && eq != std::string_view::npos && eq) {
       entries.push_back({*kind, decode(line.substr(0, eq)), decode(line.substr(eq + 1))});
     }
@@ -85,7 +93,7 @@ std::vector<Entry> readEntries() {
 
 bool writeEntries(const std::vector<Entry>& entries) {
   std::string content;
-  for (const SecretKind kind : {SecretKind::Server, SecretKind::Socks}) {
+  for (const SecretKind kind : kKinds) {
     std::string lines;
     for (const Entry& e : entries)
       if (e.kind == kind) lines += encode(e.name) + "=" + encode(e.secret) + "\n";

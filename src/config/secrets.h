@@ -12,7 +12,8 @@
 
 namespace quib {
 
-enum class SecretKind { Server, Socks };
+// Sasl: the account password for a server, known by its description.
+enum class SecretKind { Server, Socks, Sasl };
 // The name of the one firewall password.
 inline constexpr std::string_view kSocksSecret = "firewall";
 

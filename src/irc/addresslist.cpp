@@ -67,6 +67,12 @@ void addnick(std::string_view nick, std::string_view userhost, bool rename) {
   byNick.emplace(toLower(newNick), node);
 }
 
+void changeaddress(std::string_view nick, std::string_view userhost) {
+  const auto found = byNick.find(toLower(nick));
+  if (found == byNick.end()) return addnick(nick, userhost, false);
+  found->second->text = cutTo(std::string(nick) + "!" + std::string(userhost), kLineTextMax);
+}
+
 void cleanlist() {
   if (checkAll) {
     for (auto it = entries.begin(); it != entries.end();) {

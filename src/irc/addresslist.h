@@ -18,6 +18,9 @@ const LineList& adl();
 // rename true: the entry of nick gets the nick passed as userhost in front of
 // its "!user@host".
 void addnick(std::string_view nick, std::string_view userhost, bool rename);
+// The nick's entry gets a new user@host (the server changed it); a nick
+// without an entry gets one.
+void changeaddress(std::string_view nick, std::string_view userhost);
 // With clean, first cleanlist; then drops the nick's entry unless the nick is
 // still on some channel.
 void remnick(std::string_view nick, bool clean);

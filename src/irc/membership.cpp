@@ -36,10 +36,10 @@ const std::string& me() {
 
 // Events are timestamped on request, wrap to the window width and are framed
 // when they go to the status window.
-void show(WindowRecord* rec, std::string line, int colour) {
+void show(const ServerLine& line, WindowRecord* rec, std::string text, int colour) {
   if (!rec) return;
-  if (opt.tse) timestamp(line);
-  Pp(rec->handle, line, colour, {.mw = 0});
+  stamp(text, line);
+  Pp(rec->handle, text, colour, {.mw = 0});
 }
 
 // Offers the event to the remote definitions; false when one halted it.
@@ -90,7 +90,7 @@ bool otherJoined(ServerLine& line, const std::string& who, const std::string& ch
     shown = withAddress(line)
                 ? fmt::sprintf("*** %s (%s) has joined %s", who, line.address(), channel)
                 : fmt::sprintf("*** %s has joined %s", who, channel);
-  show(opt.sjpc ? rec : statusRecord(), shown, kInfo);
+  show(line, opt.sjpc ? rec : statusRecord(), shown, kInfo);
   return true;
 }
 
@@ -109,7 +109,7 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
       rec->rejoinAtLogon = false;
       rec->modeQuery = 1;
       send(fmt::sprintf("MODE %s\n", channel));
-      show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
+      show(line, rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
       user(who, rec, kNickSet, status);
       event(line, "ON JOIN");
       if (status == kStatusOp) fakemode(channel, who);
@@ -121,7 +121,7 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
     if (rec->rejoinPending) {
       rec->rejoinPending = false;
       ws().enableInput(rec->handle, true);
-      show(rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
+      show(line, rec, fmt::sprintf("*** Rejoined channel %s", channel), kInfo);
       user(who, rec, kNickSet, status);
       event(line, "ON JOIN");
       if (status == kStatusOp) fakemode(channel, who);
@@ -134,14 +134,14 @@ bool weJoined(ServerLine& line, const std::string& who, const std::string& chann
   }
   WindowRecord* rec = findhwnd(MakeNewWindow(channel));
   if (!rec) {
-    show(statusRecord(), "*** ERROR: Unable to open Channel Window", kError);
+    show(line, statusRecord(), "*** ERROR: Unable to open Channel Window", kError);
     return false;
   }
   ownPartHandled.erase(rec);
   rec->modeQuery = 1;
   send(fmt::sprintf("MODE %s\n", channel));
   user(who, rec, kNickSet, status);
-  show(rec, fmt::sprintf("*** Now talking in %s", channel), kInfo);
+  show(line, rec, fmt::sprintf("*** Now talking in %s", channel), kInfo);
   return true;
 }
 
@@ -218,7 +218,7 @@ void part(ServerLine& line) {
                   ? fmt::sprintf("*** %s (%s) has left %s", who, line.address(), channel)
                   : fmt::sprintf("*** %s has left %s", who, channel);
     if (const std::string reason = line.tk.join(3); !reason.empty()) shown += " (" + reason + ")";
-    show(opt.sjpc ? rec : statusRecord(), shown, kInfo);
+    show(line, opt.sjpc ? rec : statusRecord(), shown, kInfo);
     user(who, rec, kNickRemove);
     event(line, "ON PART");
   }
@@ -239,11 +239,11 @@ void kick(ServerLine& line) {
     if (opt.rcwk && !equalsIgnoreCase(kicker, me())) {
       user(victim, rec, kNickRemove);
       send(fmt::sprintf("JOIN %s\n", channel));
-      show(rec,
+      show(line, rec,
            reason.empty() ? fmt::sprintf("*** You were kicked by %s", kicker)
                           : fmt::sprintf("*** You were kicked by %s (%s)", kicker, reason),
            kInfo);
-      show(rec, "*** Attempting to rejoin...", kFeedback);
+      show(line, rec, "*** Attempting to rejoin...", kFeedback);
       ws().enableInput(rec->handle, false);
       rec->rejoinPending = true;
     } else {
@@ -251,7 +251,7 @@ void kick(ServerLine& line) {
       adlMayHoldStrays();
       closeChannelWindow(rec);
     }
-    show(statusRecord(),
+    show(line, statusRecord(),
          reason.empty()
              ? fmt::sprintf("*** You were kicked from %s by %s", channel, kicker)
              : fmt::sprintf("*** You were kicked from %s by %s (%s)", channel, kicker, reason),
@@ -260,7 +260,7 @@ void kick(ServerLine& line) {
     if (opt.protect && !equalsIgnoreCase(kicker, me()) &&
         user(me(), rec, kNickStatus) == kStatusOp && listhooks::doprotectnick(victim, channel))
       send(fmt::sprintf("KICK %s %s\n", channel, kicker));
-    show(rec,
+    show(line, rec,
          reason.empty() ? fmt::sprintf("*** %s was kicked by %s", victim, kicker)
                         : fmt::sprintf("*** %s was kicked by %s (%s)", victim, kicker, reason),
          kInfo);
@@ -279,11 +279,11 @@ void kill(ServerLine& line) {
   listhooks::checknotify(0, victim);
   checkopln(victim);
   if (equalsIgnoreCase(victim, me())) {
-    show(statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, line.text()),
+    show(line, statusRecord(), fmt::sprintf("*** You were killed by %s (%s)", killer, line.text()),
          kFeedback);
   } else {
     forEachChannel([&](WindowRecord* rec) { user(victim, rec, kNickRemove); });
-    show(statusRecord(), fmt::sprintf("*** %s killed by %s (%s)", victim, killer, line.text()),
+    show(line, statusRecord(), fmt::sprintf("*** %s killed by %s (%s)", victim, killer, line.text()),
          kFeedback);
   }
   if (opt.mil) remnick(victim, false);
@@ -299,13 +299,13 @@ void quit(ServerLine& line) {
       (opt.ajpf ? fmt::sprintf("*** Quits: %s", who) : fmt::sprintf("*** %s has quit IRC", who)) +
       because;
   forEachChannel([&](WindowRecord* rec) {
-    if (opt.sqoc && user(who, rec, kNickStatus)) show(rec, shown, kFeedback);
+    if (opt.sqoc && user(who, rec, kNickStatus)) show(line, rec, shown, kFeedback);
     user(who, rec, kNickRemove);
   });
   const bool carryOn = event(line, "ON QUIT");
   if (opt.mil) remnick(who, false);
   if (carryOn)
-    show(statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, line.address()) + because,
+    show(line, statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, line.address()) + because,
          kFeedback);
 }
 
@@ -327,12 +327,12 @@ void nick(ServerLine& line) {
   forEachChannel([&](WindowRecord* rec) {
     const std::optional<std::string> modes = nickModes(old, rec);
     if (!modes) return;
-    show(rec, fmt::sprintf("*** %s is now known as %s", old, renamed), kInfo);
+    show(line, rec, fmt::sprintf("*** %s is now known as %s", old, renamed), kInfo);
     user(old, rec, kNickRemove);
     setNickModes(renamed, rec, *modes);
   });
   const bool ours = old == me();
-  if (ours) show(statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);
+  if (ours) show(line, statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);
   event(line, "ON NICK");
   if (ours) {
     szNickName[0] = cutTo(renamed, kMaxListedNick - 1);
@@ -349,7 +349,7 @@ void topic(ServerLine& line) {
   const std::string newTopic = line.text();
   rec->setTopic(cutTo(newTopic, kMaxTopic));
   settitle(rec);
-  show(rec, fmt::sprintf("*** %s changes topic to \"%s\"", line.sender(), newTopic), kFeedback);
+  show(line, rec, fmt::sprintf("*** %s changes topic to \"%s\"", line.sender(), newTopic), kFeedback);
   event(line, "ON TOPIC");
 }
 

@@ -43,10 +43,6 @@ void raiseEvent(ServerLine& line, std::string_view name) {
   if (opt.lfe) remoteEvent(line, name, EventKind::Event);
 }
 
-void stamp(ServerLine& line) {
-  if (opt.tse) timestamp(line.msg);
-}
-
 WindowRecord* activeWindow() {
   return findhwnd(CActive);
 }
@@ -115,7 +111,7 @@ void newQuery(ServerLine& line) {
   }
   privateText(line, w, 2);
   line.msg = fmt::sprintf("<%s>", line.sender());
-  stamp(line);
+  stamp(line.msg, line);
   printinfo(line, 3);
 }
 
@@ -128,7 +124,7 @@ void serverMaskText(ServerLine& line, WindowRecord* w) {
   line.tab = 3;
   line.BBlank = line.ABlank = true;
   line.msg = fmt::sprintf("[%s]", line.sender());
-  stamp(line);
+  stamp(line.msg, line);
   printinfo(line, 3);
   raiseEvent(line, "ON TEXT");
 }
@@ -144,7 +140,7 @@ void channelText(ServerLine& line, WindowRecord* w) {
   line.msg = statusPrefixLength(line.target())
                  ? fmt::sprintf("<%s:%s>", line.sender(), line.target())
                  : fmt::sprintf("<%s>", line.sender());
-  stamp(line);
+  stamp(line.msg, line);
   printinfo(line, 3);
   raiseEvent(line, "ON TEXT");
 }
@@ -154,7 +150,7 @@ void channelText(ServerLine& line, WindowRecord* w) {
 void channelNotice(ServerLine& line, WindowRecord* w) {
   eventsound(opt.bon, EventSound::Notice);
   line.msg = fmt::sprintf("-%s:%s-", line.sender(), line.target());
-  stamp(line);
+  stamp(line.msg, line);
   LinePrinter printer(line, 3);
   WindowRecord* active = activeWindow();
   const bool copied = opt.snotaw && isConversation(active);
@@ -165,7 +161,7 @@ void channelNotice(ServerLine& line, WindowRecord* w) {
 
 void privateNoticePrefix(ServerLine& line) {
   line.msg = fmt::sprintf("-%s-", line.sender());
-  stamp(line);
+  stamp(line.msg, line);
 }
 
 // A DCC offer sent as a notice: the status window, with the offer's sound.
@@ -362,7 +358,7 @@ void query(ServerLine& line, WindowRecord* w) {
     newQuery(line);
     return;
   }
-  stamp(line);
+  stamp(line.msg, line);
   printinfo(line, 3);
   raiseEvent(line, "ON TEXT");
 }
@@ -439,7 +435,7 @@ void unknownctcp(ServerLine& line) {
 void wallops(ServerLine& line) {
   if (!eventCarriesOn(line, "ON WALLOPS")) return;
   line.msg = fmt::sprintf("-%s-", line.sender());
-  stamp(line);
+  stamp(line.msg, line);
   line.currwin = statusRecord();
   line.BBlank = line.ABlank = true;
   line.mw = 0;
@@ -465,7 +461,7 @@ void invite(ServerLine& line) {
       (active->kind == WindowKind::Channel ||
        (active->kind == WindowKind::Query && !active->name.starts_with("Serving "))))
     line.currwin = active;
-  stamp(line);
+  stamp(line.msg, line);
   line.mw = 0;
   line.BBlank = line.ABlank = true;
   line.uc = kInfo;

@@ -164,7 +164,7 @@ void mode(ServerLine& line) {
                    ? fmt::sprintf("*** %s sets mode:", setter)
                    : fmt::sprintf("*** %s sets %s mode:", setter, target);
   }
-  if (opt.tse) timestamp(line.msg);
+  stamp(line.msg, line);
   line.uc = kInfo;
   line.mw = 0;
   line.BBlank = line.ABlank = true;

@@ -8,6 +8,7 @@
 #include "app/print.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "irc/capabilities.h"
 #include "irc/hooks.h"
 #include "irc/isupport.h"
 #include "irc/membership.h"
@@ -160,6 +161,7 @@ void monitorReply(ServerLine& line, int numeric, int trailing) {
 }  // namespace
 
 void number(ServerLine& line, int numeric) {
+  if (numeric >= 900 && numeric <= 908) return saslReply(line, numeric);
   if (whoisReply(line, numeric) || channelReply(line, numeric) || logonReply(line, numeric)) return;
   const int trailing = line.tk.trailing;
   int first = 3;
@@ -172,6 +174,7 @@ void number(ServerLine& line, int numeric) {
   } else {
     switch (numeric) {
       case 1:
+        welcomed();
         welcome(line, trailing);
         return;
       case 4:

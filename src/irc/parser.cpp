@@ -1,11 +1,17 @@
 #include "irc/parser.h"
 
+#include <fmt/printf.h>
+
 #include <climits>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 
 #include "app/print.h"
 #include "app/window.h"
+#include "config/options.h"
 #include "config/settings.h"
+#include "irc/capabilities.h"
 #include "irc/hooks.h"
 #include "irc/membership.h"
 #include "irc/messages.h"
@@ -18,6 +24,13 @@
 namespace quib {
 
 bool dodebuglogging = false;
+
+namespace {
+
+// Seconds after which a line's server time counts as replayed history.
+constexpr std::time_t kReplayAge = 60;
+
+}  // namespace
 
 const std::string& Tokens::operator[](std::size_t i) const {
   static const std::string absent;
@@ -61,6 +74,9 @@ constexpr Handler kHandlers[] = {
     {"MODE", mode},       {"NICK", nick},       {"NOTICE", notice}, {"PART", part},
     {"PONG", pong},       {"PRIVMSG", privmsg}, {"QUIT", quit},     {"TOPIC", topic},
     {"SILENCE", silence}, {"WALLOPS", wallops},
+    {"CAP", cap},         {"AUTHENTICATE", authenticate},
+    {"CHGHOST", chghost}, {"AWAY", quietly},    {"ACCOUNT", quietly}, {"TAGMSG", quietly},
+    {"BATCH", quietly},
 };
 
 // The server's last word before it closes the connection.
@@ -79,6 +95,7 @@ void servernotice(ServerLine& line) {
 
 // Commands of lines without a prefix.
 constexpr Handler kUnprefixed[] = {
+    {"AUTHENTICATE", authenticate},
     {"ERROR", error},
     {"NOTICE", servernotice},
     {"PING", ping},
@@ -135,8 +152,11 @@ void parseline(std::string_view text) {
   if (text.empty()) return;
   if (dodebuglogging) logtodebugfile(szPATH + "debug.log", text);
   floodsender = {};
+  MessageTags tags = splitTags(text);
+  if (text.empty()) return;
   const bool prefixed = text[0] == ':';
   ServerLine line = cutline(text);
+  line.tags = std::move(tags);
   line.currwin = statusRecord();
   const Tokens& tk = line.tk;
   if (!prefixed) {
@@ -178,6 +198,26 @@ void printinfo(ServerLine& line, int first) {
   line.tab = 0;
   line.beep = line.DoHL = false;
   if (line.ABlank && inStatus && !LWBlank) PrintSP(status->handle, line.uc);
+}
+
+void stamp(std::string& text, const ServerLine& line) {
+  const std::optional<std::time_t> sent = line.tags.time();
+  const std::time_t now = std::time(nullptr);
+  if (!sent) {
+    if (opt.tse) timestamp(text);
+    return;
+  }
+  std::tm when{}, today{};
+  localtime_r(&*sent, &when);
+  localtime_r(&now, &today);
+  if (*sent >= now - kReplayAge) {
+    if (opt.tse) timestamp(text, when);
+  } else if (when.tm_year == today.tm_year && when.tm_yday == today.tm_yday) {
+    timestamp(text, when);
+  } else if (!text.empty()) {
+    text = fmt::sprintf("[%d-%02d-%02d %d:%02d] %s", when.tm_year + 1900, when.tm_mon + 1,
+                        when.tm_mday, when.tm_hour, when.tm_min, text);
+  }
 }
 
 char chanprefix(std::string_view name) {

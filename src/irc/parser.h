@@ -23,6 +23,11 @@ ServerLine cutline(std::string_view text);
 // Appends the tokens from first on to msg (first >= 0) and prints msg into
 // currwin in colour uc, with the separators asked for.
 void printinfo(ServerLine& line, int first);
+// Puts the time in front of text with the timestamp option: the line's
+// server time when it has one. A line the server replays from its history
+// (its time over a minute old) always shows its time, with the date when
+// that is not today.
+void stamp(std::string& text, const ServerLine& line);
 char chanprefix(std::string_view name);
 // Whether the line's sender is on the ignore list for the kind.
 bool ignoring(const ServerLine& line, std::string_view kind);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/printcontrols.h"
+#include "irc/messagetags.h"
 
 namespace quib {
 
@@ -35,6 +36,7 @@ struct Tokens {
 };
 
 struct ServerLine {
+  MessageTags tags;  // what came before the line; empty unless the server was asked for them
   Tokens tk;
   std::optional<std::string> userhost;  // user@host of the sender, when the prefix has "!"
   std::string msg;                      // the message being built, at most kMsgSize bytes

@@ -4,6 +4,7 @@
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "irc/addresslist.h"
+#include "irc/capabilities.h"
 #include "irc/channelclose.h"
 #include "irc/delayedops.h"
 #include "irc/isupport.h"
@@ -17,6 +18,7 @@ namespace quib {
 
 void wireIrc() {
   receiveLine = parseline;
+  beforeLogon = [] { beginCapabilities(capSettingsForServer()); };
   partChannel = leaveChannel;
   channelClosed = forgetChannel;
   using lifecycle::Moment;
@@ -25,10 +27,14 @@ void wireIrc() {
     freeadl();
     resetReplyGrouping();
     resetServerSupport();
+    resetCapabilities();
   });
   lifecycle::subscribe(Moment::Disconnect, windowsDisconnected);
+  lifecycle::subscribe(Moment::Disconnect, resetCapabilities);
   lifecycle::subscribe(Moment::Tick, [] {
-    if (connected()) tickopln();
+    if (!connected()) return;
+    tickopln();
+    tickCapabilities();
   });
 }
 

@@ -95,6 +95,11 @@ std::string logonUserName(std::string_view email);
 // The connection is up and its socket open.
 bool connected();
 
+// Sends what goes ahead of the logon lines once the socket connects (the
+// capability negotiation); the server-line side puts its own here at
+// start-up.
+extern void (*beforeLogon)();
+
 // Once a second, from the main timer: the connect time-out.
 void connectTick();
 

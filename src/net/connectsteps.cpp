@@ -229,6 +229,8 @@ std::string logonUserName(std::string_view email) {
   return at == 0 ? std::string("user") : std::string(email.substr(0, at));
 }
 
+void (*beforeLogon)() = [] {};
+
 void DoLogon(int sock, std::intptr_t result) {
   if (Connected || !Connecting || sock != Sock || Sock == NoSocket) return;
   if (netError(result) != 0) {
@@ -245,6 +247,7 @@ void DoLogon(int sock, std::intptr_t result) {
   NickError = false;
   wnick = 0;
   setStatusCaption(fmt::sprintf("Status: %s", szNickName[0]));
+  beforeLogon();
   if (!szPassword.empty()) Sendline(fmt::sprintf("PASS %s\r\n", szPassword), 0);
   Sendline(fmt::sprintf("NICK %s\r\n", szNickName[0]), 0);
   Sendline(fmt::sprintf("USER %s \"%s\" \"%s\" :%s\r\n", logonUserName(szEmail), szLocalHost, szCHN,

@@ -30,7 +30,8 @@ void pushchars(const char* bytes, std::size_t count) {
       handOver();
     } else {
       LineBuf.push_back(c);
-      if (LineBuf.size() >= kServerLineMax) handOver();
+      const bool tagged = LineBuf.front() == '@';
+      if (LineBuf.size() >= (tagged ? kTaggedLineMax : kServerLineMax)) handOver();
     }
     // Handling a line may have ended the connection (a send that failed, a
     // script that disconnected): the rest of this read belonged to it.

@@ -10,6 +10,9 @@ namespace quib {
 
 // Longest server line kept; a longer one is handed over in pieces this long.
 inline constexpr std::size_t kServerLineMax = 700;
+// A line with message tags ("@...") may carry up to 8191 bytes of them in
+// front of the line.
+inline constexpr std::size_t kTaggedLineMax = 8191 + kServerLineMax;
 
 // The line being assembled (LineLen is its size).
 extern std::string LineBuf;

@@ -102,7 +102,7 @@ void showinconversation(ServerLine& line, WindowRecord* w, std::string_view body
   line.beep = true;
   line.DoHL = true;
   line.msg = cutTo(body, kMsgSize);
-  if (opt.tse) timestamp(line.msg);
+  stamp(line.msg, line);
   printinfo(line, -1);
 }
 

@@ -20,7 +20,12 @@ const SecretSchema* schema() {
 }
 
 const char* kindName(SecretKind kind) {
-  return kind == SecretKind::Server ? "server" : "socks";
+  switch (kind) {
+    case SecretKind::Server: return "server";
+    case SecretKind::Socks: return "socks";
+    case SecretKind::Sasl: break;
+  }
+  return "sasl";
 }
 
 // Names compare ignoring case, and the service matches exactly: it keeps

@@ -3,14 +3,18 @@
 // where bob, an oper, hands out prefixes to the others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/frame.h"
+#include "app/window.h"
 #include "config/options.h"
+#include "config/profile.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
+#include "irc/capabilities.h"
 #include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
@@ -112,6 +116,37 @@ TEST_F(InspircdChannelTest, EveryPrefixIsListedAndFollowedThroughModesNicksAndQu
     s.who->send(s.line);
     EXPECT_TRUE(shows(s.nicks)) << s.doing << ": " << testing::PrintToString(box());
   }
+}
+
+// With the negotiation on, the server's capabilities are taken and acted
+// on: the same nick list through multi-prefix and userhost-in-names, live
+// lines as without tags, away and host changes kept off the screen.
+TEST_F(InspircdChannelTest, CapabilitiesAreNegotiatedAndActedOn) {
+  IrcClient bob;
+  ASSERT_TRUE(onChannel(bob, "bob"));
+  writeProfile("IRCv3", "caps", std::string_view("on"), szINI);
+  joinstr = "#chan";
+  DoInitConnect(1);
+  ASSERT_TRUE(shows({"@bob", "alice"})) << testing::PrintToString(chan() ? box() : Lines{});
+  for (const char* cap : {"multi-prefix", "userhost-in-names", "server-time", "away-notify",
+                          "extended-join", "chghost", "cap-notify"})
+    EXPECT_TRUE(capEnabled(cap)) << cap;
+  std::string address;
+  EXPECT_TRUE(findnick("bob", address));
+  EXPECT_EQ(address, "bob!bob@127.0.0.1");
+
+  bob.send("AWAY :lunch");
+  bob.send("OPER oper operpass");
+  bob.send("CHGHOST bob tea.house");
+  bob.send("PRIVMSG #chan :hello");
+  ASSERT_TRUE(runUntil([&] {
+    const Lines all = test::logicalLines(chan());
+    return std::find(all.begin(), all.end(), "<bob> hello") != all.end();
+  })) << testing::PrintToString(test::logicalLines(chan()));
+  EXPECT_TRUE(findnick("bob", address));
+  EXPECT_EQ(address, "bob!bob@tea.house");
+  for (const std::string& l : test::logicalLines(statusRecord()))
+    EXPECT_TRUE(l.find("lunch") == std::string::npos && l.find("tea.house") == std::string::npos) << l;
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "irc/messagetags.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quib::test {
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+TEST(MessageTags, ComeOffTheFrontWithTheirValuesUnescaped) {
+  struct Case {
+    std::string line, rest;
+    Pairs tags;
+  };
+  const std::vector<Case> cases = {
+      {":bob PRIVMSG #c :hi", ":bob PRIVMSG #c :hi", {}},
+      {"@a=1;b;c= :bob PRIVMSG #c :hi", ":bob PRIVMSG #c :hi", {{"a", "1"}, {"b", ""}, {"c", ""}}},
+      {"@k=a\\:b\\sc\\\\d\\re\\nf\\x\\ PING :x", "PING :x", {{"k", "a;b c\\d\re\nfx"}}},
+      {"@;;=v;+draft/x=1   :s NOTICE me :t", ":s NOTICE me :t", {{"+draft/x", "1"}}},
+      {"@only", "", {{"only", ""}}},
+      {"@", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::string_view text = c.line;
+    const MessageTags tags = splitTags(text);
+    EXPECT_EQ(text, c.rest) << c.line;
+    EXPECT_EQ(tags.items, c.tags) << c.line;
+  }
+  // Tags of the largest size a server may send are taken whole.
+  const std::string big = "@x=" + std::string(8000, 'v') + " :s PING :p";
+  std::string_view text = big;
+  EXPECT_EQ(splitTags(text).find("x")->size(), 8000u);
+  EXPECT_EQ(text, ":s PING :p");
+}
+
+TEST(MessageTags, ServerTimeReadsOnlyAWellFormedUtcStamp) {
+  const auto at = [](const std::string& stamp) {
+    std::string line = "@time=" + stamp + " :s PING :p";
+    std::string_view text = line;
+    return splitTags(text).time();
+  };
+  EXPECT_EQ(at("2027-01-04T10:32:05.123Z"), std::time_t{1799058725});
+  EXPECT_EQ(at("2027-01-04T10:32:05Z"), std::time_t{1799058725});
+  for (const char* bad : {"", "2027-01-04", "2027-13-04T10:32:05Z", "2027-01-04T10:32:05",
+                          "2027-01-04T10:32:05+01:00", "1969-12-31T23:59:59Z", "yesterday",
+                          "2027-01-04T25:00:00Z", "2027-01-04T10:32:05.Zjunk"})
+    EXPECT_FALSE(at(bad).has_value()) << bad;
+}
+
+}  // namespace
+}  // namespace quib::test
