@@ -8,7 +8,7 @@
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
-#include "config/secrets.h"
+#include "config/sasllogin.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
@@ -138,11 +138,9 @@ void sendCredentials() {
 CapSettings capSettingsForServer() {
   CapSettings s;
   s.negotiate = equalsIgnoreCase(getProfile("IRCv3", "caps", "off", 10, szINI), "on");
-  if (!szDesc.empty() && safeKey(szDesc)) {
-    s.account = getProfile("Sasl", szDesc, "", 200, szINI);
-    if (!s.account.empty())
-      s.password = secrets().lookup(SecretKind::Sasl, szDesc).value_or("");
-  }
+  SaslLogin login = loadSaslLogin(szDesc);
+  s.account = std::move(login.account);
+  s.password = std::move(login.password);
   s.disconnectOnSaslFailure =
       equalsIgnoreCase(getProfile("IRCv3", "saslfailure", "continue", 20, szINI), "disconnect");
   return s;

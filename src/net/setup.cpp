@@ -1,9 +1,13 @@
 #include "net/setup.h"
 
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
+#include "app/print.h"
+#include "app/window.h"
 #include "app/windowplace.h"
 #include "app/windowservices.h"
 #include "config/identuser.h"
@@ -24,6 +28,13 @@ namespace {
 
 LineList oszhost;
 void (*setupDialog)() = nullptr;
+// SASL accounts the server dialog changed while the setup dialog is open,
+// by description (compared ignoring case, as descriptions are).
+struct StagedSasl {
+  std::string description;
+  SaslLogin login;
+};
+std::map<std::string, StagedSasl> stagedSasl;
 
 constexpr int kIdentPort = 113;
 constexpr std::size_t kSystemMax = 30;
@@ -148,6 +159,16 @@ void opensetup() {
 void cancelsetup() {
   szhost = std::move(oszhost);
   oszhost.freelines();
+  stagedSasl.clear();
+}
+
+SaslLogin sasllogin(std::string_view description) {
+  const auto staged = stagedSasl.find(toLower(description));
+  return staged != stagedSasl.end() ? staged->second.login : loadSaslLogin(description);
+}
+
+void stagesasl(std::string_view description, const SaslLogin& login) {
+  stagedSasl[toLower(description)] = {std::string(description), login};
 }
 
 bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool connect,
@@ -178,6 +199,9 @@ bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool co
       return false;
     }
   }
+  for (const auto& [key, staged] : std::exchange(stagedSasl, {}))
+    if (!saveSaslLogin(staged.description, staged.login))
+      Print(statwin, "*** Unable to keep the SASL account of " + staged.description, kError);
   storeLocal(form, address);
   storeIdentity(form);
   storeOptions(form);

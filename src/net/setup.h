@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/sasllogin.h"
 #include "config/serverentry.h"
 
 namespace quib {
@@ -75,6 +76,11 @@ int addserver(const ServerFields& fields);
 void editserver(int index, const ServerFields& fields);
 // Delete: answers the entry to select next (-1 when the list is empty).
 int deleteserver(int index);
+// The SASL account an entry of the dialog logs on with: as the dialog holds
+// it (staged by the server dialog), else as stored. Staged accounts are
+// stored by OK and Connect! and forgotten by Cancel.
+SaslLogin sasllogin(std::string_view description);
+void stagesasl(std::string_view description, const SaslLogin& login);
 
 // What a connect is missing, named as in the dialog: "Real Name", "E-Mail",
 // "Nick Name", "IRC Server". Empty when the connect can go ahead.

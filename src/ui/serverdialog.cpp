@@ -36,6 +36,10 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   group_ = field(this, "group", fields.group, 0);
   password_ = field(this, "password", fields.password, 50);
   password_->setEchoMode(QLineEdit::Password);
+  const SaslLogin login = sasllogin(fields.description);
+  saslAccount_ = field(this, "saslaccount", login.account, 100);
+  saslPassword_ = field(this, "saslpassword", login.password, 300);
+  saslPassword_->setEchoMode(QLineEdit::Password);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Description:"), description_);
@@ -43,6 +47,8 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   form->addRow(QStringLiteral("&Port(s):"), ports_);
   form->addRow(QStringLiteral("&Group:"), group_);
   form->addRow(QStringLiteral("Pass&word:"), password_);
+  form->addRow(QStringLiteral("SASL a&ccount:"), saslAccount_);
+  form->addRow(QStringLiteral("SASL passwo&rd:"), saslPassword_);
 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(editnl ? QStringLiteral("OK") : QStringLiteral("&Add"),
@@ -56,6 +62,10 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   layout->addWidget(
       new QLabel(QStringLiteral("Passwords are ONLY needed by special types of users."), this));
   layout->addWidget(buttons);
+}
+
+SaslLogin ServerDialog::saslLogin() const {
+  return {encodeText(saslAccount_->text()), encodeText(saslPassword_->text())};
 }
 
 void ServerDialog::accept() {

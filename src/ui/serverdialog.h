@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include "config/sasllogin.h"
 #include "config/serverentry.h"
 
 class QLineEdit;
@@ -19,6 +20,8 @@ class ServerDialog : public QDialog {
   ServerDialog(QWidget* parent, const ServerFields& fields, const LineNode* editnl);
 
   const ServerFields& fields() const { return fields_; }
+  // The SASL account the entry logs on with (no account: none).
+  SaslLogin saslLogin() const;
 
  protected:
   void accept() override;
@@ -26,7 +29,7 @@ class ServerDialog : public QDialog {
  private:
   ServerFields fields_;
   const LineNode* editnl_;
-  QLineEdit *description_, *host_, *ports_, *group_, *password_;
+  QLineEdit *description_, *host_, *ports_, *group_, *password_, *saslAccount_, *saslPassword_;
 };
 
 }  // namespace quib::ui

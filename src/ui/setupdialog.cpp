@@ -314,6 +314,7 @@ void SetupDialog::updateEnabled() {
 void SetupDialog::addServer() {
   ServerDialog dialog(this, ServerFields{}, nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
+  stagesasl(dialog.fields().description, dialog.saslLogin());
   const int row = addserver(dialog.fields());
   list_->addItem(shown(serverat(row)->text));
   list_->clearSelection();
@@ -330,6 +331,7 @@ void SetupDialog::editServer() {
   }
   ServerDialog dialog(this, entryfields(entry->text), entry);
   if (dialog.exec() != QDialog::Accepted) return;
+  stagesasl(dialog.fields().description, dialog.saslLogin());
   editserver(rows.front(), dialog.fields());
   list_->item(rows.front())->setText(shown(entry->text));
 }

@@ -12,9 +12,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "config/sasllogin.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
@@ -57,6 +60,7 @@ class SetupDialogTest : public QObject {
   void buttonsAndTicksFollowTheirRules();
   void opensOnTheCurrentServerAndTheFirewallHostFromTheEnvironment();
   void cancelAfterAddEditDeleteAndSortRestoresTheList();
+  void aSaslAccountIsKeptByOkOnlyWithItsPasswordOutOfTheSettings();
 
  private:
   TempDir home_;
@@ -219,6 +223,46 @@ void SetupDialogTest::cancelAfterAddEditDeleteAndSortRestoresTheList() {
 
   press(&setup, QDialogButtonBox::Cancel);
   QCOMPARE(hosts(), before);
+}
+
+void SetupDialogTest::aSaslAccountIsKeptByOkOnlyWithItsPasswordOutOfTheSettings() {
+  const auto editAlpha = [&](ui::SetupDialog& setup) {
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<ui::ServerDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      answer.stop();
+      QTest::keyClicks(child<QLineEdit>(dialog, "saslaccount"), "alice");
+      QTest::keyClicks(child<QLineEdit>(dialog, "saslpassword"), "s3cret=;[x]");
+      dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();
+    });
+    answer.start(20);
+    child<QListWidget>(&setup, "servers")->setCurrentRow(1);
+    child<QPushButton>(&setup, "edit")->click();
+  };
+  {
+    ui::SetupDialog setup(nullptr);
+    editAlpha(setup);
+    press(&setup, QDialogButtonBox::Cancel);
+  }
+  QCOMPARE(loadSaslLogin("Alpha").account, std::string());
+  {
+    ui::SetupDialog setup(nullptr);
+    editAlpha(setup);
+    press(&setup, QDialogButtonBox::Ok);
+  }
+  const SaslLogin kept = loadSaslLogin("alpha");
+  QCOMPARE(kept.account, std::string("alice"));
+  QCOMPARE(kept.password, std::string("s3cret=;[x]"));
+  std::ifstream ini(szINI);
+  const std::string settings((std::istreambuf_iterator<char>(ini)), {});
+  QVERIFY(settings.find("alice") != std::string::npos);
+  QVERIFY(settings.find("s3cret") == std::string::npos);
+  // The dialog shows the kept account again, its password masked.
+  const LineNode& alpha = *std::next(szhost.begin());
+  ui::ServerDialog edit(nullptr, entryfields(alpha.text), &alpha);
+  QCOMPARE(child<QLineEdit>(&edit, "saslaccount")->text(), QStringLiteral("alice"));
+  QCOMPARE(child<QLineEdit>(&edit, "saslpassword")->echoMode(), QLineEdit::Password);
 }
 
 }  // namespace quib::test
