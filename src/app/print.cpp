@@ -9,6 +9,7 @@
 #include "app/log.h"
 #include "app/wrap.h"
 #include "config/options.h"
+#include "net/connection.h"
 #include "util/text.h"
 
 namespace quib {
@@ -24,6 +25,19 @@ constexpr int kMaxIndent = 25;
 constexpr int kMinBuffer = 200;
 constexpr std::size_t kMaxHighlightWords = 247;
 constexpr std::size_t kSeparatorMax = 30;
+constexpr std::string_view kMeWord = "$me";
+
+// A highlight word with "$me" in it stands for the nick in use, whatever it
+// is now; an empty nick leaves the word as it is written.
+std::string_view highlightWord(const std::string& word) {
+  const std::size_t at = word.find(kMeWord);
+  const std::string& nick = currentNick();
+  if (at == std::string::npos || nick.empty()) return word;
+  static std::string expanded;
+  expanded = word;
+  expanded.replace(at, kMeWord.size(), toLower(nick));
+  return expanded;
+}
 
 bool following(const WindowRecord* rec) {
   return rec->scrollPos == rec->scrollMax;
@@ -86,7 +100,7 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
   if (!separator && c.DoHL && opt.highlight && !hlt.empty()) {
     const std::string lower = toLower(text);
     for (const std::string& word : hlt) {
-      if (lower.find(word) == std::string::npos) continue;
+      if (lower.find(highlightWord(word)) == std::string::npos) continue;
       if (opt.bohw) {
         ws().beep();
         beepRequest = 0;

@@ -322,6 +322,7 @@ void removeleftovers() {
 void loadini() {
   // Moving old keys and lists writes quib.ini; it is written once at the end.
   ProfileBatch batch;
+  const bool fresh = !hasSection("Options", szINI);
   loadidentity();
   loadlocal();
   loadoptions();
@@ -333,6 +334,12 @@ void loadini() {
   loadbrowserandfinger();
   removeleftovers();
   loadtext();
+  // New settings watch for the user's own nick, whatever it becomes; a
+  // stored file keeps what it says.
+  if (fresh) {
+    opt.highlight = 1;
+    if (text.highlight.empty()) text.highlight = "$me";
+  }
   loaddirs();
   loadclicks();
   loadsubsystemlists();

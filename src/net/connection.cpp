@@ -40,6 +40,10 @@ bool LoggingNick = false;
 bool NickError = false;
 std::string szUmode = "[+]";
 
+const std::string& currentNick() {
+  return szNickName[wnick == 1 ? 1 : 0];
+}
+
 void printStatus(std::string_view line, int colour) {
   const WindowRecord* status = statusRecord();
   if (status && status->lineCount() > 0) PrintSP(statwin, colour);

@@ -37,6 +37,9 @@ extern bool LoggingNick;        // logon in progress
 extern bool NickError;          // a refused nick was already handled
 extern std::string szUmode;     // own user modes as shown: "[+iw]"
 
+// The nick in use: the nick or the alternative, by wnick.
+const std::string& currentNick();
+
 // Shared by the steps of the connection.
 // Prints into the status window after a separator, unless the window is
 // empty or already ends in one.

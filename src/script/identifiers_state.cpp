@@ -217,7 +217,7 @@ int doportid(IdentifierCall& call) {
 }
 
 int domeid(IdentifierCall& call) {
-  call.value = szNickName[wnick == 1 ? 1 : 0];
+  call.value = currentNick();
   return Continue;
 }
 

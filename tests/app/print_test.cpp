@@ -9,6 +9,8 @@
 #include "app/beeps.h"
 #include "app/wrap.h"
 #include "config/options.h"
+#include "config/settings.h"
+#include "net/connection.h"
 #include "support/fixture.h"
 
 namespace quib::test {
@@ -337,6 +339,39 @@ TEST_F(PrintTest, HighlightBeepReplacesTheRequestedBeep) {
   CActive = 0;
   Print(status, "quib", kNormal, {.beep = true, .DoHL = true});
   EXPECT_EQ(win.beeps, 1);
+}
+
+// "$me" among the words stands for the nick in use, as it changes: a line
+// naming the user is coloured, marks a minimized window and beeps.
+TEST_F(PrintTest, MeStandsForTheCurrentNick) {
+  setHighlightWords("$me, other");
+  opt.highlight = 1;
+  opt.bohw = 1;
+  szNickName = {"Quibber", "quib_"};
+  struct Case {
+    int slot;  // wnick
+    std::string text;
+    bool highlighted;
+  };
+  const Case cases[] = {
+      {0, "<bob> hi QUIBBER, there?", true},
+      {0, "<bob> hi quib_", false},
+      {1, "<bob> hi quib_", true},
+      {0, "<bob> no $me here", false},
+      {0, "<bob> the other one", true},
+  };
+  WindowRecord* chan = makeTextWindow("#a", WindowKind::Channel, 600, 400);
+  win.show(chan->handle, ShowState::Minimized, false);
+  for (const Case& c : cases) {
+    wnick = c.slot;
+    chan->iconMark = IconMark::None;
+    const int beeps = win.beeps;
+    Print(chan, c.text, kNormal, {.DoHL = true});
+    EXPECT_EQ(chan->buffer.back().value, c.highlighted ? kNotice : kNormal) << c.text;
+    EXPECT_EQ(chan->iconMark, c.highlighted ? IconMark::Highlight : IconMark::Text) << c.text;
+    EXPECT_EQ(win.beeps, beeps + (c.highlighted ? 1 : 0)) << c.text;
+  }
+  wnick = 0;
 }
 
 // --- beeps and icon marks -----------------------------------------------------

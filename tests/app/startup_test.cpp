@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "config/options.h"
 #include "config/profile.h"
 #include "config/savefailure.h"
+#include "config/saveini.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/fixture.h"
@@ -59,6 +61,33 @@ TEST_F(StartUpTest, FirstStartComesUpWithDefaults) {
   EXPECT_EQ(win.timers[timer::Main], 1000);
   EXPECT_TRUE(InitializedWS);
   EXPECT_EQ(win.menuText[cmd::Connect], "&Connect");
+}
+
+// New settings watch for the user's nick; a stored file keeps what it says.
+TEST_F(StartUpTest, NewSettingsHighlightTheOwnNick) {
+  const struct {
+    std::string ini;
+    int option;
+    std::string words;
+  } cases[] = {
+      {"", 1, "$me"},
+      {"[Quib]\nnick=me\n", 1, "$me"},
+      {"[Options]\noptions=0,1,0,0,0\n", 0, ""},
+      {"[Options]\noptions=0,1,0,0,1\n[Text]\nhighlight=dog\n", 1, "dog"},
+  };
+  for (const auto& c : cases) {
+    resetWindows();
+    std::filesystem::remove(path("quib.ini"));
+    ASSERT_TRUE(start(c.ini)) << c.ini;
+    EXPECT_EQ(opt.highlight, c.option) << c.ini;
+    EXPECT_EQ(text.highlight, c.words) << c.ini;
+    // As shutdown saves them.
+    ASSERT_TRUE(saveoptions() && savetext()) << c.ini;
+    const std::string saved = readFile("quib.ini");
+    EXPECT_EQ(saved.find("highlight=$me") != std::string::npos, c.words == "$me") << saved;
+    EXPECT_NE(saved.find(c.option ? "options=0,1,0,0,1," : "options=0,1,0,0,0,"), std::string::npos)
+        << saved;
+  }
 }
 
 TEST_F(StartUpTest, BannerInTheStatusWindow) {
