@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_map>
 
 #include "app/hooks.h"
 #include "app/log.h"
@@ -23,6 +24,19 @@ bool Is95 = true;
 int ebX = 2;
 std::string chinv;
 int mindcc = 0;
+
+namespace {
+
+// Every server line looks its window up by handle, among thousands of them.
+std::unordered_map<Hwnd, WindowRecord*> byHandle;
+
+}  // namespace
+
+void WindowRecord::setHandle(Hwnd h) {
+  if (handle) byHandle.erase(handle);
+  handle = h;
+  if (h) byHandle[h] = this;
+}
 
 void WindowRecord::setName(std::string_view text) { name = cutTo(text, kNameSize - 1); }
 void WindowRecord::setTopic(std::string_view text) { topic = cutTo(text, kTopicSize - 1); }
@@ -46,6 +60,7 @@ void chfree(WindowRecord* rec) {
     ws().releaseFont(rec->font);
   }
   if (rec->kind == WindowKind::Channel) channelClosed(rec);
+  rec->setHandle(0);
   szch.erase(it);
 }
 
@@ -54,10 +69,8 @@ bool isch(const WindowRecord* rec) {
 }
 
 WindowRecord* findhwnd(Hwnd handle) {
-  if (!handle) return nullptr;
-  for (const auto& p : szch)
-    if (p->handle == handle) return p.get();
-  return nullptr;
+  const auto it = byHandle.find(handle);
+  return it == byHandle.end() ? nullptr : it->second;
 }
 
 WindowRecord* exists(std::string_view name) {
@@ -162,6 +175,7 @@ void resetWindows() {
     if (rec->kind == WindowKind::Channel) channelClosed(rec);
     szch.pop_back();
   }
+  byHandle.clear();
   statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;
   CActive = LActive = 0;
   Active = 0;

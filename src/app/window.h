@@ -45,7 +45,7 @@ enum class NewWindow : std::uint8_t {
 };
 
 struct WindowRecord {
-  Hwnd handle = 0;
+  Hwnd handle = 0;  // set through setHandle, which findhwnd looks it up by
   std::string name;
   std::string topic;
   std::string modes;
@@ -76,6 +76,7 @@ struct WindowRecord {
   bool inFrame = true;
 
   int lineCount() const { return static_cast<int>(buffer.size()); }
+  void setHandle(Hwnd h);
   // Sets name, topic and modes, cut to the record's sizes.
   void setName(std::string_view text);
   void setTopic(std::string_view text);

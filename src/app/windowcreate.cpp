@@ -149,7 +149,7 @@ Hwnd MakeNewWindow(std::string_view name, NewWindow option) {
     Print(statwin, "*** Error opening new window!", kError);
     return 0;
   }
-  rec->handle = h;
+  rec->setHandle(h);
   rememberSingleInstance(rec);
   if (rec->font) ws().setWindowFont(h, rec->font);
   if (!rec->textWidth) rec->textWidth = ws().clientRect(h).width();

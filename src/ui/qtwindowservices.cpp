@@ -90,6 +90,7 @@ QtWindowServices::~QtWindowServices() {
     if (!qobject_cast<QMdiSubWindow*>(window->container())) delete window->container();
   }
   windows_.clear();
+  handles_.clear();
   if (frame_) {
     frame_->disconnect(this);
     frame_->mdiArea()->disconnect(this);
@@ -123,9 +124,7 @@ QMdiSubWindow* QtWindowServices::subWindow(Hwnd w) const {
 }
 
 Hwnd QtWindowServices::handleOf(const QWidget* container) const {
-  for (const auto& [handle, window] : windows_)
-    if (window && window->container() == container) return handle;
-  return 0;
+  return container ? handles_.value(container, 0) : 0;
 }
 
 void QtWindowServices::noteActivated(Hwnd w) {
@@ -186,6 +185,7 @@ void QtWindowServices::destroyFrame() {
     window->container()->deleteLater();
   }
   windows_.clear();
+  handles_.clear();
   frame_->detach();
   frame_->hide();
   frame_->deleteLater();
@@ -328,12 +328,22 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   };
   QWidget* outer = nullptr;
   if (form.inFrame) {
-    auto* sub = new QMdiSubWindow;
+    // Every window in the workspace is marked to stay on top, so none is
+    // above another but by its place in the stack: the workspace raises a
+    // window it activates straight away, where for an unmarked window it
+    // first looks for marked ones among all the others, once per window for
+    // each of them, which made a thousand windows take seconds to open.
+    auto* sub = new QMdiSubWindow(nullptr, Qt::WindowStaysOnTopHint);
     sub->setWidget(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // The subwindow's own shortcuts (Control+W closes) would bypass the
-    // accelerators; Control+F4 is one of those.
-    for (QAction* a : sub->systemMenu()->actions()) a->setShortcuts({});
+    for (QAction* a : sub->systemMenu()->actions()) {
+      // The subwindow's own shortcuts (Control+W closes) would bypass the
+      // accelerators; Control+F4 is one of those.
+      a->setShortcuts({});
+      // Its only checkable item is staying on top, which is not the user's
+      // to choose inside the frame.
+      if (a->isCheckable()) sub->systemMenu()->removeAction(a);
+    }
     // Activation changes the state too; only minimizing, maximizing and
     // restoring change the size the logic sees.
     connect(sub, &QMdiSubWindow::windowStateChanged, window,
@@ -352,6 +362,7 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
     outer = desk;
   }
   windows_[h] = window;
+  handles_.insert(outer, h);
   outer->setObjectName(QString::fromStdString(form.className));
   outer->setWindowTitle(decodeBytes(form.caption));
   outer->setWindowIcon(programIcon());
@@ -377,7 +388,11 @@ void QtWindowServices::destroyWindow(Hwnd w) {
   if (it == windows_.end()) return;
   const QPointer<ChildWindow> window = it->second;
   windows_.erase(it);
-  if (!window) return;
+  if (!window) {
+    handles_.removeIf([w](const auto& entry) { return entry.value() == w; });
+    return;
+  }
+  handles_.remove(window->container());
   // Deleted once the current event is done: this may run inside the
   // window's own close or input handling.
   window->detach();

@@ -4,6 +4,7 @@
 // clipboard, keyboard state, sound, frame timers and posted messages.
 
 #include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <map>
@@ -160,6 +161,9 @@ class QtWindowServices : public QObject, public WindowServices {
   std::vector<MenuItem> barItems_;
   FramePainter painter_;
   std::map<Hwnd, QPointer<ChildWindow>> windows_;
+  // The handle of each window's outer widget: activation asks it for every
+  // change, among thousands of windows.
+  QHash<const QWidget*, Hwnd> handles_;
   Hwnd nextHandle_ = 1;
   std::map<FontId, QFont> fonts_;
   FontId nextFont_ = 1;

@@ -22,7 +22,7 @@ WindowRecord* makeTextWindow(std::string_view name, WindowKind kind, int width, 
   WindowSpec form;
   form.caption = std::string(name);
   form.rect = Rect{0, 0, width, height};
-  rec->handle = ws().createWindow(form);
+  rec->setHandle(ws().createWindow(form));
   rec->setName(name);
   rec->kind = kind;
   rec->font = ws().createFont("FixedSys", 12, 400);

@@ -120,7 +120,7 @@ TEST_F(WindowTest, StatusSavedStateMinimizesOrMaximizes) {
 
 TEST_F(WindowTest, ExistsIgnoresCaseAndNeverFindsAnEmptyName) {
   WindowRecord* nameless = chnew();
-  nameless->handle = 999;
+  nameless->setHandle(999);
   const WindowRecord* chan = open("#chan");
   EXPECT_EQ(exists(""), nullptr);
   EXPECT_EQ(exists("#Chan"), chan);

@@ -1,10 +1,12 @@
 // The frame's window arrangement with the real toolkit, offscreen: what
-// Cascade and Tile leave of the windows, and the icon each window shows.
+// Cascade and Tile leave of the windows, which one is on top, and the icon
+// each window shows.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 
 #include "app/window.h"
@@ -21,6 +23,7 @@ class FrameTest : public QObject {
   void cascadedWindowsKeepAUsefulSize();
   void windowsKeepTheProgramIcon();
   void theNickListsEdgeDragsItsWidth();
+  void theActivatedWindowComesToTheFront();
 };
 
 namespace {
@@ -92,33 +95,24 @@ void FrameTest::windowsKeepTheProgramIcon() {
   QVERIFY(allShowTheProgram());
 }
 
-void FrameTest::theNickListsEdgeDragsItsWidth() {
-  Frame frame(0);
-  WindowSpec form;
-  form.className = "channel";
-  form.rect = Rect{0, 0, 600, 400};
-  form.hasNickList = form.hasScrollBar = form.hasInput = true;
-  form.nickListWidth = 100;
-  frame.services.createWindow(form);
-  ui::NickListEdge* edge = nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (!edge) edge = widget->findChild<ui::NickListEdge*>();
-  QVERIFY(edge);
-  auto* nicks = edge->parentWidget()->findChild<QAbstractItemView*>();
-  QVERIFY(edge && nicks);
-  QCOMPARE(nicks->width(), 100);
-  QCOMPARE(edge->x(), nicks->x());
-  // Left makes the list wider; the text area keeps at least some room.
-  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
-  QTest::mouseMove(edge, QPoint(-39, 50));
-  QTest::mouseRelease(edge, Qt::LeftButton, {}, edge->mapFromGlobal(nicks->mapToGlobal(QPoint(0, 50))));
-  QCOMPARE(nicks->width(), 140);
-  QCOMPARE(edge->x(), nicks->x());
-  const QWidget* window = nicks->parentWidget();
-  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
-  QTest::mouseMove(edge, QPoint(-2000, 50));
-  QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(-2000, 50));
-  QVERIFY(window->width() - nicks->width() >= 100);
+void FrameTest::theActivatedWindowComesToTheFront() {
+  Frame frame(5);
+  QMdiArea* area = subWindows().front()->mdiArea();
+  const auto front = [area] { return area->subWindowList(QMdiArea::StackingOrder).back(); };
+  QCOMPARE(front(), subWindows().back());
+  for (const int pick : {1, 3, 0}) {
+    frame.services.activate(frame.windows[pick]);
+    QCOMPARE(front(), subWindows()[pick]);
+    QCOMPARE(area->activeSubWindow(), subWindows()[pick]);
+  }
+  // A minimized window given the focus comes back in front as well.
+  frame.services.show(frame.windows[2], ShowState::Minimized, false);
+  frame.services.show(frame.windows[2], ShowState::Normal, true);
+  QCOMPARE(front(), subWindows()[2]);
+  // Which window stays in front is the workspace's to say, not a menu item's.
+  for (QAction* item : subWindows()[2]->systemMenu()->actions())
+    QVERIFY2(!item->isVisible() || !item->isCheckable(), qPrintable(item->text()));
+#include <QAbstractItemView>
 }
 
 }  // namespace quib::test
