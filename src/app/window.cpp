@@ -1,7 +1,9 @@
 #include "app/window.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 #include "app/hooks.h"
@@ -15,6 +17,31 @@
 
 namespace quib {
 
+namespace {
+
+// Every server line looks its window up by handle or name, among thousands
+// of windows. Only records with a window are listed.
+std::unordered_map<Hwnd, WindowRecord*> byHandle;
+std::unordered_multimap<std::string, WindowRecord*> byName;  // lower-case names
+
+void unlist(WindowRecord* rec) {
+  if (!rec->handle) return;
+  if (const auto it = byHandle.find(rec->handle); it != byHandle.end() && it->second == rec)
+    byHandle.erase(it);
+  auto [it, end] = byName.equal_range(toLower(rec->name));
+  while (it != end && it->second != rec) ++it;
+  if (it != end) byName.erase(it);
+}
+
+void list(WindowRecord* rec) {
+  if (!rec->handle) return;
+  byHandle[rec->handle] = rec;
+  byName.emplace(toLower(rec->name), rec);
+}
+
+}  // namespace
+
+// After the lists above: records leave them as they go, at exit too.
 std::list<std::unique_ptr<WindowRecord>> szch;
 Hwnd statwin = 0, listwin = 0, urlwin = 0, notifywin = 0, linkswin = 0, fingerwin = 0;
 Hwnd CActive = 0;
@@ -25,20 +52,20 @@ int ebX = 2;
 std::string chinv;
 int mindcc = 0;
 
-namespace {
-
-// Every server line looks its window up by handle, among thousands of them.
-std::unordered_map<Hwnd, WindowRecord*> byHandle;
-
-}  // namespace
+WindowRecord::~WindowRecord() { unlist(this); }
 
 void WindowRecord::setHandle(Hwnd h) {
-  if (handle) byHandle.erase(handle);
+  unlist(this);
   handle = h;
-  if (h) byHandle[h] = this;
+  list(this);
 }
 
-void WindowRecord::setName(std::string_view text) { name = cutTo(text, kNameSize - 1); }
+void WindowRecord::setName(std::string_view text) {
+  unlist(this);
+  name = cutTo(text, kNameSize - 1);
+  list(this);
+}
+
 void WindowRecord::setTopic(std::string_view text) { topic = cutTo(text, kTopicSize - 1); }
 void WindowRecord::setModes(std::string_view text) { modes = cutTo(text, kModesSize - 1); }
 
@@ -60,7 +87,6 @@ void chfree(WindowRecord* rec) {
     ws().releaseFont(rec->font);
   }
   if (rec->kind == WindowKind::Channel) channelClosed(rec);
-  rec->setHandle(0);
   szch.erase(it);
 }
 
@@ -75,8 +101,12 @@ WindowRecord* findhwnd(Hwnd handle) {
 
 WindowRecord* exists(std::string_view name) {
   if (name.empty()) return nullptr;
+  const auto [first, end] = byName.equal_range(toLower(name));
+  if (first == end) return nullptr;
+  if (std::next(first) == end) return first->second;
+  // Of windows that share a name, the oldest.
   for (const auto& p : szch)
-    if (p->handle && !p->name.empty() && equalsIgnoreCase(p->name, name)) return p.get();
+    if (p->handle && equalsIgnoreCase(p->name, name)) return p.get();
   return nullptr;
 }
 
@@ -175,7 +205,6 @@ void resetWindows() {
     if (rec->kind == WindowKind::Channel) channelClosed(rec);
     szch.pop_back();
   }
-  byHandle.clear();
   statwin = listwin = urlwin = notifywin = linkswin = fingerwin = 0;
   CActive = LActive = 0;
   Active = 0;

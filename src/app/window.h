@@ -45,7 +45,7 @@ enum class NewWindow : std::uint8_t {
 };
 
 struct WindowRecord {
-  Hwnd handle = 0;  // set through setHandle, which findhwnd looks it up by
+  Hwnd handle = 0;  // set through setHandle: findhwnd and exists look records up by it
   std::string name;
   std::string topic;
   std::string modes;
@@ -74,6 +74,11 @@ struct WindowRecord {
   int modeQuery = 0;
   std::string className;  // the window class: "status", "channel", "query", "chat", ...
   bool inFrame = true;
+
+  WindowRecord() = default;
+  WindowRecord(const WindowRecord&) = delete;
+  WindowRecord& operator=(const WindowRecord&) = delete;
+  ~WindowRecord();
 
   int lineCount() const { return static_cast<int>(buffer.size()); }
   void setHandle(Hwnd h);

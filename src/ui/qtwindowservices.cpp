@@ -24,6 +24,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "app/entrypoints.h"
 #include "app/frame.h"
@@ -345,10 +346,12 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
       if (a->isCheckable()) sub->systemMenu()->removeAction(a);
     }
     // Activation changes the state too; only minimizing, maximizing and
-    // restoring change the size the logic sees.
+    // restoring change the size the logic sees. A window minimized goes
+    // below the others: the workspace does that only for unmarked windows.
     connect(sub, &QMdiSubWindow::windowStateChanged, window,
-            [resized](Qt::WindowStates before, Qt::WindowStates after) {
+            [sub, resized](Qt::WindowStates before, Qt::WindowStates after) {
               if ((before ^ after) & (Qt::WindowMinimized | Qt::WindowMaximized)) resized();
+              if (after & ~before & Qt::WindowMinimized) sub->lower();
             });
     window->setContainer(sub, sub->systemMenu());
     outer = sub;
@@ -408,16 +411,17 @@ void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
   QWidget* c = container(w);
   if (!c) return;
   c->setAttribute(Qt::WA_ShowWithoutActivating, !activateIt);
-  QMdiArea* area = mdiArea();
+  // The workspace activates whatever it shows, unless it is disabled while
+  // it is shown: then the child that was active stays so, and one that is
+  // to be active waits for its turn. The first child is activated as shown;
+  // the active one is never disabled, which would send its focus elsewhere.
   QMdiSubWindow* sub = subWindow(w);
-  QMdiSubWindow* before = sub && area ? area->currentSubWindow() : nullptr;
+  const QMdiSubWindow* current = sub ? mdiArea()->currentSubWindow() : nullptr;
+  const bool held = current && current != sub && c->isEnabled();
+  if (held) c->setEnabled(false);
   showIn(c, state);
-  if (activateIt) {
-    activate(w);
-  } else if (before && before != sub && area->currentSubWindow() == sub) {
-    // The workspace activates whatever it shows; the child that was active stays so.
-    area->setActiveSubWindow(before);
-  }
+  if (held) c->setEnabled(true);
+  if (activateIt) activate(w);
 }
 
 void QtWindowServices::show(Hwnd w, ShowState state, bool activateIt) {
@@ -435,6 +439,15 @@ bool QtWindowServices::isVisible(Hwnd w) {
 }
 
 void QtWindowServices::activate(Hwnd w) {
+  if (!child(w)) return;
+  const bool waiting = requestedActive_ != 0;
+  requestedActive_ = w;
+  if (!waiting)
+    QMetaObject::invokeMethod(this, &QtWindowServices::activateRequested, Qt::QueuedConnection);
+}
+
+void QtWindowServices::activateRequested() {
+  const Hwnd w = std::exchange(requestedActive_, 0);
   ChildWindow* window = child(w);
   if (!window) return;
   if (QMdiSubWindow* sub = subWindow(w)) {
@@ -447,6 +460,7 @@ void QtWindowServices::activate(Hwnd w) {
 }
 
 Hwnd QtWindowServices::activeChild() {
+  if (child(requestedActive_)) return requestedActive_;
   if (const Hwnd h = handleOf(QApplication::activeWindow())) return h;
   QMdiArea* area = mdiArea();
   return area ? handleOf(area->currentSubWindow()) : 0;

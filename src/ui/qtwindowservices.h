@@ -151,6 +151,7 @@ class QtWindowServices : public QObject, public WindowServices {
   // logic should not hear of it in the middle of that, nor of a child that
   // is no longer the active one by then.
   void noteActivated(Hwnd w);
+  void activateRequested();
   void noteFrameActivation();
   const QFont& font(FontId id) const;
   QWidget* dialogParent() const;
@@ -161,6 +162,10 @@ class QtWindowServices : public QObject, public WindowServices {
   std::vector<MenuItem> barItems_;
   FramePainter painter_;
   std::map<Hwnd, QPointer<ChildWindow>> windows_;
+  // The window asked to become active: activating one passes over every
+  // other window in the workspace, so a burst of new windows waits for the
+  // current event to finish and activates only the last of them.
+  Hwnd requestedActive_ = 0;
   // The handle of each window's outer widget: activation asks it for every
   // change, among thousands of windows.
   QHash<const QWidget*, Hwnd> handles_;

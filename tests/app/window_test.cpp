@@ -128,6 +128,24 @@ TEST_F(WindowTest, ExistsIgnoresCaseAndNeverFindsAnEmptyName) {
   EXPECT_EQ(exists("#chan2"), nullptr);
 }
 
+TEST_F(WindowTest, LookupsFollowRenamesAndClosesAndFindTheOldestOfOneName) {
+  WindowRecord* bob = open("bob");
+  WindowRecord* older = open("Get bob a.txt");
+  WindowRecord* newer = open("get BOB a.txt");
+  EXPECT_EQ(exists("GET bob A.TXT"), older);
+  bob->setName("Robert");
+  EXPECT_EQ(exists("bob"), nullptr);
+  EXPECT_EQ(exists("robert"), bob);
+  EXPECT_EQ(findhwnd(bob->handle), bob);
+  const Hwnd gone = older->handle;
+  chfree(older);
+  EXPECT_EQ(findhwnd(gone), nullptr);
+  EXPECT_EQ(exists("get bob a.txt"), newer);
+  // A record without a window is never found.
+  newer->setHandle(0);
+  EXPECT_EQ(exists("get bob a.txt"), nullptr);
+}
+
 TEST_F(WindowTest, ClosingTheStatusWindowWhileTheFrameIsVisibleOnlyBeeps) {
   EXPECT_FALSE(ChildClose(status));
   EXPECT_EQ(win.beeps, 1);

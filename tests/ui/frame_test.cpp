@@ -95,6 +95,35 @@ void FrameTest::windowsKeepTheProgramIcon() {
   QVERIFY(allShowTheProgram());
 }
 
+void FrameTest::theNickListsEdgeDragsItsWidth() {
+  Frame frame(0);
+  WindowSpec form;
+  form.className = "channel";
+  form.rect = Rect{0, 0, 600, 400};
+  form.hasNickList = form.hasScrollBar = form.hasInput = true;
+  form.nickListWidth = 100;
+  frame.services.createWindow(form);
+  ui::NickListEdge* edge = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (!edge) edge = widget->findChild<ui::NickListEdge*>();
+  QVERIFY(edge);
+  auto* nicks = edge->parentWidget()->findChild<QAbstractItemView*>();
+  QVERIFY(edge && nicks);
+  QCOMPARE(nicks->width(), 100);
+  QCOMPARE(edge->x(), nicks->x());
+  // Left makes the list wider; the text area keeps at least some room.
+  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
+  QTest::mouseMove(edge, QPoint(-39, 50));
+  QTest::mouseRelease(edge, Qt::LeftButton, {}, edge->mapFromGlobal(nicks->mapToGlobal(QPoint(0, 50))));
+  QCOMPARE(nicks->width(), 140);
+  QCOMPARE(edge->x(), nicks->x());
+  const QWidget* window = nicks->parentWidget();
+  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
+  QTest::mouseMove(edge, QPoint(-2000, 50));
+  QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(-2000, 50));
+  QVERIFY(window->width() - nicks->width() >= 100);
+}
+
 void FrameTest::theActivatedWindowComesToTheFront() {
   Frame frame(5);
   QMdiArea* area = subWindows().front()->mdiArea();
@@ -102,17 +131,32 @@ void FrameTest::theActivatedWindowComesToTheFront() {
   QCOMPARE(front(), subWindows().back());
   for (const int pick : {1, 3, 0}) {
     frame.services.activate(frame.windows[pick]);
+    QCOMPARE(frame.services.activeChild(), frame.windows[pick]);
+    QTRY_COMPARE(area->activeSubWindow(), subWindows()[pick]);
     QCOMPARE(front(), subWindows()[pick]);
-    QCOMPARE(area->activeSubWindow(), subWindows()[pick]);
   }
-  // A minimized window given the focus comes back in front as well.
+  // A minimized window goes below the others; given the focus, it comes
+  // back in front.
   frame.services.show(frame.windows[2], ShowState::Minimized, false);
+  QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).front(), subWindows()[2]);
   frame.services.show(frame.windows[2], ShowState::Normal, true);
-  QCOMPARE(front(), subWindows()[2]);
+  QTRY_COMPARE(front(), subWindows()[2]);
+  // A window opened in the background leaves the active one so; of several
+  // opened in view at once, the last is active.
+  WindowSpec form;
+  form.className = "query";
+  form.rect = Rect{0, 0, 200, 150};
+  form.activate = false;
+  frame.services.createWindow(form);
+  QTest::qWait(20);
+  QCOMPARE(area->activeSubWindow(), subWindows()[2]);
+  form.activate = true;
+  for (int i = 0; i < 3; ++i) frame.services.createWindow(form);
+  QTRY_COMPARE(area->activeSubWindow(), subWindows().back());
+  QCOMPARE(front(), subWindows().back());
   // Which window stays in front is the workspace's to say, not a menu item's.
   for (QAction* item : subWindows()[2]->systemMenu()->actions())
     QVERIFY2(!item->isVisible() || !item->isCheckable(), qPrintable(item->text()));
-#include <QAbstractItemView>
 }
 
 }  // namespace quib::test
