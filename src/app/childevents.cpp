@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/entrypoints.h"
+#include "app/find.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/recentnicks.h"
@@ -110,6 +111,12 @@ void ChildRightClick(Hwnd window, bool onNickList) {
   else
     showPopupMenu(window, onNickList);
 }
+
+bool FindInWindow(Hwnd window, const std::string& text, bool older) {
+  return findText(findhwnd(window), text, older);
+}
+
+void FindClosed() { clearFound(); }
 
 void NickListDragged(Hwnd window, int width) { chooseNickListWidth(findhwnd(window), width); }
 

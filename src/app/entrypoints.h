@@ -40,6 +40,10 @@ void ChildDoubleClick(Hwnd window);
 void ChildRightClick(Hwnd window, bool onNickList);
 void NickListDoubleClick(Hwnd window, const std::string& nick);
 void ListDoubleClick(Hwnd window, const std::string& entry);
+// Control+F: finds text in the window's scroll-back, going to older or newer
+// lines; false when there is no more that way. FindClosed takes the mark off.
+bool FindInWindow(Hwnd window, const std::string& text, bool older);
+void FindClosed();
 // The user dragged the edge of a channel's nick list to this width.
 void NickListDragged(Hwnd window, int width);
 // Enter in the input line: the text it now holds.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/beeps.h"
+#include "app/find.h"
 #include "app/hooks.h"
 #include "app/log.h"
 #include "app/wrap.h"
@@ -81,7 +82,10 @@ void appendLine(WindowRecord* rec, std::string text, TextStyle style, int pixelW
     rec->buffer.rtopline();
     ++dropped;
   }
-  if (dropped) selectionLinesDropped(rec, dropped);
+  if (dropped) {
+    selectionLinesDropped(rec, dropped);
+    foundLinesDropped(rec, dropped);
+  }
 }
 
 // Print with explicit controls. Separators take no part in highlighting, URL
@@ -203,7 +207,8 @@ void drawLine(const WindowRecord* rec, Canvas& canvas, const LineNode& line, std
       line.value >= 0 && line.value < static_cast<int>(cr.size()) ? line.value : 0;
   const Rgb colour = selecting ? cr[kNormal] : cr[colourIndex];
   std::size_t from = 0, to = 0;
-  const bool chosen = selecting && selectedSpan(rec, index, line.text.size(), &from, &to);
+  const bool chosen = (selecting && selectedSpan(rec, index, line.text.size(), &from, &to)) ||
+                      foundSpan(rec, index, line.text.size(), &from, &to);
   static std::vector<StyledRun> runs;
   styledRuns(line.text, line.style, runs);
   const std::string_view text = line.text;
@@ -343,8 +348,9 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
                            wrapWidth, indent));
   }
   rec->buffer.iline(it, std::move(chain));
-  // The lines under a selection may have moved.
+  // The lines under a selection or a found match may have moved.
   if (selectionActive(rec)) clearcp();
+  forgetFound(rec);
 }
 
 void RePaint(WindowRecord* rec, Canvas& canvas, const Rect& area, const Rect& dirty) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/find.h"
 #include "app/hooks.h"
 #include "app/log.h"
 #include "app/print.h"
@@ -82,6 +83,7 @@ void chfree(WindowRecord* rec) {
   if (rec->logFile >= 0) closelog(rec->logFile);
   rec->logFile = -1;
   if (selectionActive(rec)) clearcp();
+  forgetFound(rec);
   if (rec->font) {
     forgetFontWidths(rec->font);
     ws().releaseFont(rec->font);

@@ -19,6 +19,7 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "ui/convert.h"
+#include "ui/findbar.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
 #include "ui/nicklistedge.h"
@@ -417,9 +418,18 @@ void ChildWindow::layoutControls() {
     nickEdge_->setGeometry(textWidth + scrollWidth, 0, kNickEdgeWidth, textHeight);
     nickEdge_->raise();
   }
+  // Over the top of the text area, which it leaves where it is.
+  if (findBar_) findBar_->setGeometry(0, 0, textWidth, findBar_->sizeHint().height());
   if (line_) line_->setGeometry(0, textHeight, w, inputHeight);
   if (lines_) lines_->setGeometry(0, textHeight, w, inputHeight);
   if (list_) list_->setGeometry(0, 0, w, h);
+}
+
+void ChildWindow::openFindBar() {
+  if (!text_ || !handle_) return;
+  if (!findBar_) findBar_ = new FindBar(this, handle_);
+  layoutControls();
+  findBar_->open();
 }
 
 void ChildWindow::dragNickList(int dx) {

@@ -23,6 +23,7 @@ class QWheelEvent;
 namespace quib::ui {
 
 class FramePainter;
+class FindBar;
 class NickListEdge;
 class NickListModel;
 class NickListView;
@@ -76,6 +77,8 @@ class ChildWindow : public QWidget {
   // At a frame: shows what was marked, unless nothing of the window shows.
   void bringUpToDate();
   void scrollByWheel(QWheelEvent* event);
+  // Control+F in a text window.
+  void openFindBar();
 
  signals:
   // The logic agreed to close the window; it has freed the record.
@@ -107,6 +110,7 @@ class ChildWindow : public QWidget {
   NickListView* nicks_ = nullptr;
   NickListModel* nickModel_ = nullptr;
   NickListEdge* nickEdge_ = nullptr;
+  FindBar* findBar_ = nullptr;
   int dragStartWidth_ = 0;
   QListWidget* list_ = nullptr;
   FramePainter& painter_;

@@ -7,6 +7,8 @@
 
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
+#include "ui/childwindow.h"
+#include "ui/findbar.h"
 #include "ui/qtwindowservices.h"
 
 namespace quib::ui {
@@ -70,12 +72,22 @@ KeyFilter::KeyFilter(QtWindowServices& services) : services_(services) {}
 bool KeyFilter::ours(QObject* watched) const {
   // Widgets only: the window objects see the same key first and pass it on.
   if (!watched->isWidgetType() || QApplication::activeModalWidget()) return false;
+  // The find bar's field takes its own keys (Escape closes it).
+  for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
+    if (qobject_cast<FindBar*>(w)) return false;
   return services_.ownsWindow(static_cast<QWidget*>(watched)->window());
 }
 
 bool KeyFilter::childAccelerator(const QWidget* window, const QKeyEvent& key, bool perform) {
-  // Only the frame's own workspace has these keys.
   QMdiArea* area = services_.mdiArea();
+  if (isChord(key, Qt::ControlModifier, Qt::Key_F)) {
+    // The active window of the workspace, or the desktop window itself.
+    QMdiSubWindow* sub = area && window == area->window() ? area->currentSubWindow() : nullptr;
+    auto* child = sub ? qobject_cast<ChildWindow*>(sub->widget()) : window->findChild<ChildWindow*>();
+    if (perform && child) child->openFindBar();
+    return child != nullptr;
+  }
+  // Only the frame's own workspace has these keys.
   if (!area || window != area->window()) return false;
   QMdiSubWindow* active = area->currentSubWindow();
   if (!active) return false;

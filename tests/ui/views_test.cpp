@@ -4,6 +4,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/entrypoints.h"
+#include "app/find.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
 #include "app/startup.h"
@@ -103,6 +105,7 @@ class ViewsTest : public QObject {
   void aMinimizedWindowPaintsNothing();
   void rewrappingKeepsEveryCharacterInView();
   void remoteEditorMarksWrongDefinitions();
+  void controlFFindsTextInTheScrollBack();
 
  private:
   void say(int from, int count) {
@@ -366,6 +369,41 @@ void ViewsTest::remoteEditorMarksWrongDefinitions() {
   CommandHandler(cmd::Remote);
   QCOMPARE(seen, (QStringList{QString(), QStringLiteral("Line 2: there is no event ON TXET"),
                               QString(), QStringLiteral("1:ON JOIN:#:/echo fine\n1:ON TEXT:*:#:/echo")}));
+}
+
+void ViewsTest::controlFFindsTextInTheScrollBack() {
+  WindowRecord* status = findhwnd(statwin);
+  QVERIFY(status);
+  for (int i = 0; i < 400; ++i) Print(status, "word" + std::to_string(i), kNormal);
+  ui::ChildWindow* window = childOf(statwin);
+  window->window()->show();
+  QApplication::processEvents();
+  QWidget* input = window->findChild<QLineEdit*>();
+  QVERIFY(input);
+  input->setFocus();
+  QTest::keyClick(input, Qt::Key_F, Qt::ControlModifier);
+  auto* bar = window->findChild<QWidget*>(QStringLiteral("findbar"));
+  QVERIFY(bar && bar->isVisible());
+  auto* text = bar->findChild<QLineEdit*>(QStringLiteral("findtext"));
+  QVERIFY(text->hasFocus());
+  QTest::keyClicks(text, "WORD12");
+  QTest::keyClick(text, Qt::Key_Return);
+  // The newest match is marked and scrolled into view, far up the buffer.
+  const auto markedLine = [&]() -> std::string {
+    std::size_t index = 0, from = 0, to = 0;
+    for (const LineNode& n : status->buffer)
+      if (foundSpan(status, index++, n.text.size(), &from, &to)) return n.text;
+    return {};
+  };
+  QCOMPARE(markedLine(), std::string("word129"));
+  QVERIFY(status->scrollPos < status->scrollMax);
+  for (int i = 0; i < 11; ++i) QTest::keyClick(text, Qt::Key_Return);
+  QCOMPARE(markedLine(), std::string("word12"));
+  QTest::keyClick(text, Qt::Key_Return);
+  QCOMPARE(bar->findChild<QLabel*>()->text(), QStringLiteral("No more"));
+  QTest::keyClick(text, Qt::Key_Escape);
+  QVERIFY(!bar->isVisible());
+  QCOMPARE(markedLine(), std::string());
 }
 
 }  // namespace quib::test
