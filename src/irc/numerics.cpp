@@ -138,12 +138,17 @@ void supportReply(ServerLine& line, int trailing) {
 }
 
 // 730 to 732: MONITOR's nicks online, offline and watched, as a list of
-// nicks (online ones may come as nick!user@host).
+// nicks (online ones may come as nick!user@host); 734: the nicks that did
+// not fit, after the list's limit.
 void monitorReply(ServerLine& line, int numeric, int trailing) {
   if (!rawCarriesOn(line, numeric)) return;
-  const char* what = numeric == 730 ? "*** Online: " : numeric == 731 ? "*** Offline: " : "*** Monitoring: ";
+  std::string what = numeric == 730   ? "*** Online: "
+                     : numeric == 731 ? "*** Offline: "
+                     : numeric == 732 ? "*** Monitoring: "
+                                      : "*** Monitor list is full (" + line.tk[3] + "): ";
   std::string nicks;
-  std::string_view list = line.tk[trailing > 0 ? static_cast<std::size_t>(trailing) : 3];
+  std::string_view list =
+      line.tk[numeric == 734 ? 4 : trailing > 0 ? static_cast<std::size_t>(trailing) : 3];
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
     const std::string_view entry = list.substr(0, comma);
@@ -186,6 +191,7 @@ void number(ServerLine& line, int numeric) {
       case 730:
       case 731:
       case 732:
+      case 734:
         monitorReply(line, numeric, trailing);
         return;
       case 396:

@@ -300,6 +300,9 @@ TEST_F(NumericsTest, ListEntriesMonitorAndSilenceReadAsText) {
       {":irc.test 730 me :carol!c@h.net,dave!d@h.net", "*** Online: carol, dave"},
       {":irc.test 731 me :carol,dave", "*** Offline: carol, dave"},
       {":irc.test 732 me :carol,bob", "*** Monitoring: carol, bob"},
+      {":irc.test 733 me :End of MONITOR list", "End of MONITOR list"},
+      {":irc.test 734 me 100 eve,fay :Monitor list is full.",
+       "*** Monitor list is full (100): eve, fay"},
       {"SILENCE +*!*@bad.example :CciNnPpTt", "*** Silence +*!*@bad.example (CciNnPpTt)"},
       {":me!m@h SILENCE -*!*@bad.example", "*** Silence -*!*@bad.example"},
   };
