@@ -113,6 +113,8 @@ const Handler* lookup(const Handler (&table)[N], std::string_view command) {
 // starting with a colon is the trailing parameter and takes the rest of the
 // line, and so does the last token a line can have.
 void tokenize(Tokens& tk, std::string_view text) {
+  // Room for the tokens of most lines at once, instead of growing three times.
+  tk.items.reserve(8);
   std::size_t pos = 0;
   for (;;) {
     if (!tk.items.empty() && pos < text.size() && text[pos] == ':') {
