@@ -139,6 +139,14 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
   }
 }
 
+// The width the characters from first to first + last take from left on,
+// with a pixel for each of them to spare.
+int estimate(const std::vector<Cell>& cells, std::size_t first, std::size_t last, int left) {
+  int x = left;
+  for (std::size_t j = first; j <= first + last; ++j) x += cells[j].width + 1;
+  return x;
+}
+
 // Reused between calls: printing runs on one thread, and a long buffer is
 // printed line after line.
 std::vector<Cell>& scratchCells() {
@@ -248,8 +256,10 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     };
     // The widths of single characters only estimate the drawn line, which
     // the platform lays out whole: a piece that would still reach past the
-    // area loses characters until it fits.
-    if (rule.areaWidth > 0 && !exact)
+    // area loses characters until it fits. The estimate is off by less than
+    // a pixel a character, so a piece ending further from the edge than
+    // that fits without being laid out.
+    if (rule.areaWidth > 0 && !exact && estimate(cells, pos, end, left) >= rule.areaWidth)
       while (end > 0 &&
              left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
                                 cells[pos].before) >= rule.areaWidth)
