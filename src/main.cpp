@@ -17,6 +17,7 @@
 #include "config/savefailure.h"
 #include "subsystems.h"
 #include "ui/dccoptionsdialog.h"
+#include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   quib::ui::installUserInfoDialog();
   quib::ui::installSetupDialog();
   quib::ui::installDccOptionsDialog();
+  quib::ui::installOptionsDialogs();
   quib::ui::installSecretService();
 
   // A signal, the end of the desktop session, or the loop ending by any other

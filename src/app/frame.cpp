@@ -33,8 +33,7 @@ namespace {
 // Menu commands whose subsystem is not built. Their items are greyed but
 // can still arrive through their accelerators; they say so.
 constexpr std::pair<int, const char*> kUnbuiltCommands[] = {
-    {cmd::Options, "Options"}, {cmd::Join, "Join"},           {cmd::ListParams, "List"},
-    {cmd::Timer, "Timer"},     {cmd::MdiOptions, "MDI Options"},
+    {cmd::Join, "Join"}, {cmd::ListParams, "List"}, {cmd::Timer, "Timer"},
 };
 
 const char* unbuiltName(int command) {

@@ -152,6 +152,8 @@ class WindowServices {
   virtual void cascadeWindows() = 0;
   virtual void arrangeIcons() = 0;
   virtual void showAbout() = 0;
+  // The tool bar along the top of the frame, shown or hidden.
+  virtual void showToolbar(bool) {}
   virtual int captionHeight() = 0;
   virtual int frameBorderHeight() = 0;
   virtual int scrollBarWidth() = 0;

@@ -187,7 +187,7 @@ void loadoptions() {
     const std::string stored = ini("Options", v.key, "", 700);
     std::string_view rest = stored;
     bool reading = hasKey("Options", v.key), atEnd = false;
-    for (const OptionSlot& slot : v.slots) {
+    for (const OptionSlot& slot : v.positions) {
       long long value = slot.fallback;
       if (reading && atEnd) reading = false;
       if (reading) {

@@ -156,7 +156,7 @@ struct OptionSlot {
 
 struct OptionVector {
   const char* key;
-  std::span<const OptionSlot> slots;
+  std::span<const OptionSlot> positions;
 };
 
 // The six vectors, in the order they are stored.

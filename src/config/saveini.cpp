@@ -39,7 +39,7 @@ bool saveoptions() {
   std::vector<ProfileKey> keys;
   for (const OptionVector& v : optionVectors()) {
     std::string values;
-    for (const OptionSlot& slot : v.slots) {
+    for (const OptionSlot& slot : v.positions) {
       if (!values.empty()) values.push_back(',');
       values += fmt::sprintf("%d", slot.member ? opt.*slot.member : 0);
     }

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "lists/maskindex.h"
 #include "remote/masks.h"
+#include "script/optionsform.h"
 #include "util/text.h"
 
 namespace quib {
@@ -113,6 +114,13 @@ void addunignore(std::string_view mask, int seconds) {
 
 void tickunignore() {
   for (auto it = szunignore.begin(); it != szunignore.end();) {
+    // The options dialog's OK puts its copy of the ignore list in place, so
+    // nothing leaves the list while it is open.
+    if (InOptions) {
+      it->value = 1;
+      ++it;
+      continue;
+    }
     if (--it->value > 0) {
       ++it;
       continue;

@@ -97,6 +97,7 @@ void begin(Invocation& inv, Hwnd window, std::optional<std::string_view> paramet
   inv.hasParameters = parameters.has_value();
   assigncut(inv.parameters, parameters.value_or(""), kValueMax);
   inv.params.clear();
+  inv.givenWords.clear();
   inv.labels.clear();
   inv.target.clear();
   inv.searching = false;
@@ -364,8 +365,11 @@ bool breakpending() {
   return true;
 }
 
-int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_view> parameters,
-                Mode mode, int group, int depth, const AliasLine* current) {
+namespace {
+
+int evaluate(Hwnd window, const LineList& lines, std::optional<std::string_view> parameters,
+             const std::vector<std::string>* words, Mode mode, int group, int depth,
+             const AliasLine* current) {
   if (lines.empty()) return Continue;
   const bool outermost = running == 0;
   if (outermost) {
@@ -378,6 +382,7 @@ int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_vi
     InvocationScope scope;
     Invocation& inv = scope.get();
     begin(inv, window, parameters, mode, group, depth, current);
+    if (words) inv.givenWords = *words;
     copylines(inv, lines);
     result = run(inv);
     inv.tokens.clear();
@@ -387,6 +392,13 @@ int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_vi
   }
   if (outermost) breakRequested = breakReported = false;
   return result;
+}
+
+}  // namespace
+
+int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_view> parameters,
+                Mode mode, int group, int depth, const AliasLine* current) {
+  return evaluate(window, lines, parameters, nullptr, mode, group, depth, current);
 }
 
 int parseinput(Hwnd window, std::string_view line, std::optional<std::string_view> parameters,
@@ -399,6 +411,20 @@ int parseinput(Hwnd window, std::string_view line, std::optional<std::string_vie
     return Stop;
   }
   return nparseinput(window, one, parameters, mode, 0, 0, nullptr);
+}
+
+int parseinput(Hwnd window, std::string_view line, const std::vector<std::string>& words,
+               Mode mode) {
+  LineList one;
+  try {
+    one.aline(line, false, 0);
+  } catch (const std::bad_alloc&) {
+    reportstatus("*** Error allocating primary parse memory", kError);
+    return Stop;
+  }
+  std::string joined;
+  for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+  return evaluate(window, one, joined, &words, mode, 0, 0, nullptr);
 }
 
 bool getnickname(Hwnd window, std::string& out) {

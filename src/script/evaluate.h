@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/windowservices.h"
 #include "util/linelist.h"
@@ -35,6 +36,10 @@ struct AliasLine;  // an alias of the alias list (script/aliases.h)
 
 // Evaluates one line in the window.
 int parseinput(Hwnd window, std::string_view line, std::optional<std::string_view> parameters,
+               Mode mode);
+// The same with the parameters given word by word ($1 is words[0]); a word
+// may hold blanks and stays one parameter.
+int parseinput(Hwnd window, std::string_view line, const std::vector<std::string>& words,
                Mode mode);
 
 // Evaluates lines from first to last (blocks, goto and group bodies may step

@@ -52,6 +52,9 @@ struct Invocation {
   std::string parameters;
   bool hasParameters = false;
   std::vector<std::string_view> params;
+  // Parameters handed over word by word, when a word may hold blanks (a
+  // dropped file's path); params then views these instead of the string.
+  std::vector<std::string> givenWords;
 
   std::vector<Label> labels;  // oldest first; searched from the back
   std::string target;         // the label a forward goto is looking for

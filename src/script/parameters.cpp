@@ -31,6 +31,10 @@ std::size_t digitrun(std::string_view text, std::size_t from) {
 void splitparameters(Invocation& inv) {
   inv.params.clear();
   if (!inv.hasParameters) return;
+  if (!inv.givenWords.empty()) {
+    for (const std::string& word : inv.givenWords) inv.params.push_back(word);
+    return;
+  }
   const std::string_view text = inv.parameters;
   for (std::size_t at = 0; at < text.size();) {
     if (text[at] == ' ') {

@@ -17,6 +17,8 @@
 #include "script/inputline.h"
 #include "script/commands.h"
 #include "script/perform.h"
+#include "script/dragdrop.h"
+#include "script/optionsform.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
 
@@ -43,8 +45,11 @@ void wireScript() {
   tickPlayback = playtimer;
   playhooks::checkplay = checkplay;
   playhooks::doperform = doperform;
+  handleCommand(cmd::Options, showOptionsDialog);
+  handleCommand(cmd::MdiOptions, showPlacementDialog);
 
   using lifecycle::Moment;
+  lifecycle::subscribe(Moment::SettingsLoaded, loaddragdrop);
   lifecycle::subscribe(Moment::Connect, [] {
     unbanln.freelines();
     chantimer = 0;

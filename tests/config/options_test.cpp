@@ -105,7 +105,7 @@ TEST_F(OptionVectors, EveryPositionRoundTrips) {
   // A distinct value per position that no reading check changes.
   int n = 0;
   for (const OptionVector& v : optionVectors())
-    for (const OptionSlot& slot : v.slots)
+    for (const OptionSlot& slot : v.positions)
       if (slot.member) opt.*slot.member = 1000 + n++;
   opt.psize = 3000;
   opt.oltm = 12;
@@ -118,7 +118,7 @@ TEST_F(OptionVectors, EveryPositionRoundTrips) {
   resetProfiles();
   loadoptions();
   for (const OptionVector& v : optionVectors()) {
-    for (const OptionSlot& slot : v.slots) {
+    for (const OptionSlot& slot : v.positions) {
       if (!slot.member) continue;
       EXPECT_EQ(opt.*slot.member, saved.*slot.member) << v.key;
     }
@@ -134,7 +134,7 @@ TEST_F(OptionVectors, WritesEveryPositionWithReservedOnesAsZero) {
   for (const OptionVector& v : optionVectors()) {
     const std::string stored = getProfile("Options", v.key, "", 700, szINI);
     EXPECT_EQ(static_cast<std::size_t>(std::count(stored.begin(), stored.end(), ',')) + 1,
-              v.slots.size())
+              v.positions.size())
         << v.key;
   }
 }
