@@ -25,10 +25,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/entrypoints.h"
+#include "app/framenumbers.h"
 #include "app/windowservices.h"
 #include "config/loadini.h"
 #include "config/settings.h"
-#include "script/clienthooks.h"
 #include "ui/convert.h"
 #include "util/text.h"
 
@@ -36,8 +37,6 @@ namespace quib::ui {
 
 namespace {
 
-// The help topic of each page, in page order.
-constexpr int kPageTopics[kOptionPages] = {64, 76, 75, 11, 66, 83, 58, 57, 65, 67, 70, 14};
 // The most a log file shown in the viewer may hold; a longer one shows its end.
 constexpr qint64 kMostShown = 8 * 1024 * 1024;
 
@@ -138,7 +137,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(buttons, &QDialogButtonBox::helpRequested, this,
-          [this] { showHelpTopic(kPageTopics[pages_->currentIndex()]); });
+          [] { CommandHandler(cmd::HelpContents); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addWidget(buttons);
@@ -744,7 +743,7 @@ PlacementDialog::PlacementDialog(QWidget* parent) : QDialog(parent) {
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { showHelpTopic(6); });
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { CommandHandler(cmd::HelpContents); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);

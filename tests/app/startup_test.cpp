@@ -159,7 +159,7 @@ TEST_F(StartUpTest, MenuCommandsThatCannotActSayWhy) {
     int command;
     const char* said;
   } cases[] = {
-      {cmd::Options, "* Options: not available yet"},
+      {cmd::Timer, "* Timer: not available yet"},
       {cmd::HelpContents, "* Help: there is no manual yet"},
       {cmd::DccSend, "*** Unable to resolve local host for DCC Send"},
   };
