@@ -19,53 +19,23 @@
 #include "irc/numerics.h"
 #include "net/connection.h"
 #include "net/sendline.h"
-#include "support/fixture.h"
-#include "support/framedriver.h"
-#include "support/ircserver.h"
-#include "support/pollloop.h"
+#include "support/serverfixture.h"
 
 namespace quib::test {
 
-class WatchServerTest : public QuibTest {
+class WatchServerTest : public ServerTest {
  protected:
   void SetUp() override {
-    QuibTest::SetUp();
-    reset();
-    makeStatus();
-    InitializedWS = true;
-    szUser = "Alice Example";
-    szEmail = "alice@example.org";
-    szNickName = {"alice", "alice_"};
-    szHostName = "127.0.0.1";
-    if (!ircd.start()) GTEST_SKIP() << ircd.error();
-    Port = ircd.port();
-  }
-  void TearDown() override {
-    reset();
-    InitializedWS = false;
-    QuibTest::TearDown();
-  }
-  static void reset() {
-    resetConnection();
-    resetNickLists();
-    resetReplyGrouping();
-    freeadl();
-    nickln.freelines();
+    ServerTest::SetUp();
+    if (!startNgircd()) GTEST_SKIP() << ircd.error();
   }
 
-  bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    return test::runUntil(win, loop, done, timeoutMs);
-  }
   // Connects; with a channel, waits until its window is open with its names
   // and modes in, else until the message of the day has ended.
   bool logOn(const std::string& channel = "") {
-    joinstr = channel;
+    if (!channel.empty()) return ServerTest::logOn(channel);
     DoInitConnect(1);
-    if (channel.empty()) return runUntil([] { return connected() && !FirstMOTD; });
-    return runUntil([&] {
-      const WindowRecord* rec = channelWindow(channel);
-      return rec && rec->modeQuery == 0;
-    });
+    return runUntil([] { return connected() && !FirstMOTD; });
   }
   bool logOn(IrcClient& client, const std::string& nick) {
     return client.connect(ircd.port()) && client.logon(nick);
@@ -80,11 +50,6 @@ class WatchServerTest : public QuibTest {
     client.send("PING :after");
     if (client.waitForText(" PONG ").empty()) return false;
     return syncWithServer();
-  }
-  bool syncWithServer() {
-    const int before = count(kStatusName, "*** PONG from ");
-    Sendline("PING :sync\n", 0);
-    return runUntil([&] { return count(kStatusName, "*** PONG from ") > before; });
   }
 
   std::vector<std::string> shown(const std::string& window) const {
@@ -103,9 +68,6 @@ class WatchServerTest : public QuibTest {
   bool waitShown(const std::string& window, const std::string& part) {
     return runUntil([&] { return count(window, part) > 0; });
   }
-
-  PollLoop loop;
-  Ngircd ircd;
 };
 
 }  // namespace quib::test

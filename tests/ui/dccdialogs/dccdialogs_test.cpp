@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/widgets.h"
 #include "ui/dccgetdialog.h"
 #include "ui/fileexistsdialog.h"
 #include "ui/qtwindowservices.h"
@@ -18,13 +19,6 @@
 namespace quib::test {
 
 namespace {
-
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-  auto* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-  if (!widget) qWarning("no %s", name);
-  return widget;
-}
 
 QString label(QWidget* dialog, const char* name) {
   return child<QLabel>(dialog, name)->text();

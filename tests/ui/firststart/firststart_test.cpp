@@ -22,6 +22,7 @@
 #include "support/ircserver.h"
 #include "subsystems.h"
 #include "support/tempdir.h"
+#include "support/widgets.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
@@ -34,11 +35,6 @@ namespace quib::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-  return dialog->findChild<T*>(QString::fromLatin1(name));
-}
 
 void typeInto(QWidget* dialog, const char* name, const QString& text) {
   auto* edit = child<QLineEdit>(dialog, name);

@@ -22,6 +22,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "support/tempdir.h"
+#include "support/widgets.h"
 #include "ui/qtwindowservices.h"
 #include "ui/serverdialog.h"
 #include "util/linelist.h"
@@ -29,13 +30,6 @@
 namespace quib::test {
 
 namespace {
-
-template <typename T>
-T* child(QWidget* dialog, const char* name) {
-  auto* widget = dialog->findChild<T*>(QString::fromLatin1(name));
-  if (!widget) qWarning("no %s", name);
-  return widget;
-}
 
 // Presses the dialog's button, as the user does.
 void press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
