@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "benchprogram.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/settings.h"
@@ -84,42 +85,23 @@ std::uint64_t acknowledger(int fd) {
 // The program's state as it is after start-up, in a folder of its own,
 // with the 1 GiB file (sparse: the page cache serves it, so the disk does
 // not bound the figures).
-class Program {
+class Program : public bench::BenchProgram {
  public:
   Program() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
-    home_ = ::mkdtemp(tmpl.data());
-    platform = &win_;
-    resetWindows();
-    resetSettings();
-    opt = Options{};
-    szPATH = home_ + "/";
-    szINI = szPATH + "quib.ini";
     szGetDir = sendpath = szPATH;
     sip = 0x7F000001;
     szsip = "127.0.0.1";
     Connected = true;
-    wireDcc();
     file_ = szPATH + "big.bin";
     { std::ofstream(file_, std::ios::binary); }
     if (::truncate(file_.c_str(), static_cast<off_t>(kSize)) != 0) file_.clear();
   }
-  ~Program() {
-    resetSends();
-    resetGets();
-    resetWindows();
-    platform = nullptr;
-    std::error_code error;
-    std::filesystem::remove_all(home_, error);
-  }
   const std::string& file() const { return file_; }
-  const std::string& home() const { return home_; }
   bool run(const std::function<bool()>& done) { return loop_.runUntil(done, 600000); }
 
  private:
-  test::HeadlessWindows win_;
   test::PollLoop loop_;
-  std::string home_, file_;
+  std::string file_;
 };
 
 void DccSend(benchmark::State& state) {
@@ -179,7 +161,7 @@ void DccGet(benchmark::State& state) {
   long growth = 0;
   for (auto _ : state) {
     resetGets();
-    std::filesystem::remove(program.home() + "/download/big.bin");
+    std::filesystem::remove(program.folder() + "download/big.bin");
     int port = 0;
     const int server = listenOn(&port);
     std::atomic<bool> done{false};

@@ -1,13 +1,11 @@
 // The evaluator: a ten-command alias with identifiers, brackets and an if,
 // and a goto loop of a thousand turns, each with the allocations it costs.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -44,36 +42,16 @@ namespace quib {
 namespace {
 
 // A fresh program, not connected, with a status window and one channel.
-class Program {
+class Program : public bench::BenchProgram {
  public:
   Program() {
-    std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
-    home_ = ::mkdtemp(folder.data());
-    platform = &windows_;
-    resetWindows();
-    resetPrinting();
-    resetSettings();
-    resetConnection();
-    opt = Options{};
-    szPATH = home_.string() + "/";
-    szINI = szPATH + "quib.ini";
-    szNickName = {"me", ""};
     MakeNewWindow(kStatusName);
     channel_ = MakeNewWindow("#a");
   }
-  ~Program() {
-    resetWindows();
-    resetSettings();
-    pumpEvents = [] {};
-    platform = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
+  ~Program() { pumpEvents = [] {}; }
   Hwnd channel() const { return channel_; }
 
  private:
-  test::HeadlessWindows windows_;
-  std::filesystem::path home_;
   Hwnd channel_ = 0;
 };
 

@@ -2,11 +2,10 @@
 // which ten pass every test and the best one runs.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -23,37 +22,15 @@ namespace {
 
 // A fresh program, not connected, with a status window, one channel and a
 // small user list.
-class Program {
+class Program : public bench::BenchProgram {
  public:
   Program() {
-    std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
-    home_ = ::mkdtemp(folder.data());
-    platform = &windows_;
-    resetWindows();
-    resetPrinting();
-    resetSettings();
-    resetConnection();
-    opt = Options{};
     opt.lfe = 1;
-    szPATH = home_.string() + "/";
-    szINI = szPATH + "quib.ini";
-    szNickName = {"me", ""};
     MakeNewWindow(kStatusName);
     MakeNewWindow("#a");
     for (int i = 0; i < 20; ++i)
       szfr.aline(fmt::format("{}:*!*@host{}.example.org", i + 1, i), false, 0);
   }
-  ~Program() {
-    resetWindows();
-    resetSettings();
-    platform = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
-
- private:
-  test::HeadlessWindows windows_;
-  std::filesystem::path home_;
 };
 
 // 990 definitions that fail one test or another (the match text, the

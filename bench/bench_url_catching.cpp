@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -36,20 +37,8 @@ std::vector<std::string> channelLines(bool allNew) {
   return lines;
 }
 
-struct Program {
-  test::HeadlessWindows win;
-  Program() {
-    platform = &win;
-    wireSubsystems();
-    resetWindows();
-    resetPrinting();
-    opt = Options{};
-  }
-  ~Program() {
-    resetWindows();
-    szurl.freelines();
-    platform = nullptr;
-  }
+struct Program : bench::BenchProgram {
+  ~Program() { szurl.freelines(); }
 };
 
 void BM_CatchUrlsFromChannelLines(benchmark::State& state) {

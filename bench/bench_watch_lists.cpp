@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -46,27 +47,17 @@ void fill(LineList& list, int entries, bool wild, std::string_view kinds) {
   }
 }
 
-struct Program {
-  test::HeadlessWindows win;
+struct Program : bench::BenchProgram {
   Program() {
-    platform = &win;
-    wireSubsystems();
-    resetWindows();
-    resetPrinting();
-    resetConnection();
-    opt = Options{};
-    szNickName = {"me", ""};
     MakeNewWindow("Status Window");
     WindowRecord* rec = findhwnd(MakeNewWindow("#chan"));
     user("me", rec, kNickSet, kStatusOp);
   }
   ~Program() {
-    resetWindows();
     szignore.freelines();
     szop.freelines();
     ignorelistchanged();
     oplistschanged();
-    platform = nullptr;
   }
 };
 

@@ -1,21 +1,34 @@
 #include "support/resetprogram.h"
 
+#include "app/beeps.h"
+#include "app/find.h"
 #include "app/frame.h"
 #include "app/print.h"
 #include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/profile.h"
+#include "config/savefailure.h"
 #include "config/settings.h"
 #include "dcc/chat.h"
 #include "dcc/transfer.h"
 #include "irc/addresslist.h"
+#include "irc/capabilities.h"
+#include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
+#include "lists/notify.h"
 #include "net/connection.h"
 #include "net/linebuffer.h"
+#include "net/socks.h"
+#include "remote/addressrequests.h"
+#include "remote/uwho.h"
 #include "script/clientstate.h"
-#include "lists/notify.h"
+#include "script/commands.h"
+#include "script/playqueue.h"
+#include "script/timers.h"
+#include "services/finger.h"
+#include "util/channelname.h"
 
 namespace quib::test {
 
@@ -37,6 +50,19 @@ void resetProgram() {
   resetLineBuffer();
   freeadl();
   nickln.freelines();
+  resetServerSupport();
+  resetChannelTypes();
+  resetCapabilities();
+  resetSocks();
+  resetCommands();
+  freetimers();
+  clearplayqueue();
+  freewi();
+  clearuwho();
+  resetFinger();
+  clearFound();
+  resetBeeps();
+  resetSaveFailures();
   opt = Options{};
 }
 

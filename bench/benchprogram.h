@@ -1,0 +1,28 @@
+#pragma once
+// A program for a benchmark: the headless platform, the subsystems put
+// together, every global at its start value, the nick "me" and a settings
+// folder of its own that goes when the program does.
+
+#include <string>
+
+#include "support/headless.h"
+
+namespace quib::bench {
+
+class BenchProgram {
+ public:
+  BenchProgram();
+  ~BenchProgram();
+  BenchProgram(const BenchProgram&) = delete;
+  BenchProgram& operator=(const BenchProgram&) = delete;
+
+  // The settings folder, ending in "/".
+  const std::string& folder() const { return folder_; }
+
+  test::HeadlessWindows win;
+
+ private:
+  std::string folder_;
+};
+
+}  // namespace quib::bench
