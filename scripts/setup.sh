@@ -2,7 +2,7 @@
 # Installs what building, running and testing Quib need on Debian 12.
 set -e
 PACKAGES="g++ cmake ninja-build pkg-config libfmt-dev qt6-base-dev qt6-base-dev-tools
-  libxkbcommon-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+  libxkbcommon-dev libssl-dev openssl libgtest-dev libgmock-dev libbenchmark-dev python3
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji ngircd inspircd dante-server libsecret-1-dev
   gnome-keyring dbus-daemon libglib2.0-bin
   irssi tmux weechat-headless weechat-plugins clang libclang-rt-14-dev

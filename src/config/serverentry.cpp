@@ -17,6 +17,7 @@ namespace quib {
 
 std::string szDesc, szHostName, szPassword, szGroup;
 int Port = kDefaultPort;
+bool ServerTls = false;
 std::string szCHN;
 
 namespace {
@@ -84,11 +85,8 @@ bool syncpasswords(const LineList& list) {
   return ok;
 }
 
-// The port at the start of text, up to the next "," or ":"; anything that is
-// not a usable port gives the default.
 int portAt(std::string_view text) {
-  const long long n = toNumber(text.substr(0, text.find_first_of(",:")));
-  return n > 0 && n <= 65535 ? static_cast<int>(n) : kDefaultPort;
+  return portchoice(text).port;
 }
 
 // The offset in ports of a port drawn from its comma-separated list.
@@ -109,6 +107,38 @@ std::size_t drawPort(std::string_view ports, int previous) {
 
 }  // namespace
 
+PortChoice portchoice(std::string_view written) {
+  const std::string_view port = written.substr(0, written.find_first_of(",:"));
+  const bool tls = !port.empty() && port.front() == '+';
+  const long long n = toNumber(port);
+  if (n <= 0 || n > 65535) return {};
+  return {static_cast<int>(n), tls};
+}
+
+std::string porttext(int port, bool tls) {
+  return fmt::sprintf("%s%d", tls ? "+" : "", port);
+}
+
+std::size_t hostend(std::string_view server) {
+  const std::size_t close = server.starts_with('[') ? server.find(']') : std::string_view::npos;
+  return server.find(':', close == std::string_view::npos ? 0 : close);
+}
+
+std::string_view barehost(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    return host.substr(1, host.size() - 2);
+  return host;
+}
+
+std::string bracketedhost(std::string_view host) {
+  if (host.find(':') == std::string_view::npos) return std::string(host);
+  return "[" + std::string(host) + "]";
+}
+
+bool namesahost(std::string_view word) {
+  return word.find_first_of(".:[") != std::string_view::npos;
+}
+
 void extractserv(std::string_view entry) {
   szDesc.clear();
   szGroup.clear();
@@ -116,17 +146,20 @@ void extractserv(std::string_view entry) {
   szPassword.clear();
   const int previous = Port;
   Port = kDefaultPort;
+  ServerTls = false;
   if (entry.empty()) return;
   const EntryLayout l = layoutOf(entry);
   szDesc = l.description;
   szGroup = l.group;
-  const std::size_t colon = l.rest.find(':');
-  szHostName = l.rest.substr(0, colon);
+  const std::size_t colon = hostend(l.rest);
+  szHostName = barehost(l.rest.substr(0, colon));
   if (szDesc.empty()) szDesc = szHostName;
   if (colon == std::string_view::npos) return;
   const std::string_view ports = l.rest.substr(colon + 1);
   const std::size_t chosen = drawPort(ports, previous);
-  Port = portAt(ports.substr(chosen));
+  const PortChoice port = portchoice(ports.substr(chosen));
+  Port = port.port;
+  ServerTls = port.tls;
   const std::size_t passwordColon = ports.find(':', chosen);
   if (passwordColon != std::string_view::npos) szPassword = ports.substr(passwordColon + 1);
 }
@@ -135,7 +168,7 @@ std::string storedEntry(std::string_view entry) {
   const EntryLayout l = layoutOf(entry);
   std::string_view rest = l.rest;
   // host ":" ports, and nothing after the ports.
-  if (const std::size_t colon = rest.find(':'); colon != std::string_view::npos)
+  if (const std::size_t colon = hostend(rest); colon != std::string_view::npos)
     rest = rest.substr(0, rest.find(':', colon + 1));
   std::string stored(entry.substr(0, l.restAt));
   stored += rest;
@@ -150,7 +183,7 @@ void seedports(unsigned seed) {
 ServerFields entryfields(std::string_view entry) {
   const EntryLayout l = layoutOf(entry);
   ServerFields f;
-  const std::size_t colon = l.rest.find(':');
+  const std::size_t colon = hostend(l.rest);
   f.host = l.rest.substr(0, colon);
   f.description = l.marked && !l.description.empty() ? l.description : f.host;
   if (colon != std::string_view::npos) {
@@ -165,7 +198,7 @@ ServerFields entryfields(std::string_view entry) {
 
 bool editableentry(std::string_view entry) {
   const EntryLayout l = layoutOf(entry);
-  const std::size_t colon = l.rest.find(':');
+  const std::size_t colon = hostend(l.rest);
   return l.marked && colon != std::string_view::npos && colon > 0 && colon + 1 < l.rest.size();
 }
 
@@ -203,7 +236,8 @@ bool savesetup() {
       {"user", szUser}, {"email", szEmail}, {"nick", szNickName[0]}, {"anick", szNickName[1]}};
   // The current server's password is kept with the secrets under its description.
   if (!szDesc.empty() && !szHostName.empty()) {
-    std::string host = fmt::sprintf("%sSERVER:%s:%d", szDesc, szHostName, Port);
+    std::string host = fmt::sprintf("%sSERVER:%s:%s", szDesc, bracketedhost(szHostName),
+                                    porttext(Port, ServerTls));
     if (!szGroup.empty()) host += std::string(kGroupMark) + szGroup;
     keys.push_back({"host", host});
   }

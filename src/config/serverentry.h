@@ -15,9 +15,31 @@ namespace quib {
 
 inline constexpr int kDefaultPort = 6667;
 
-// The current server, which the connection uses.
+// The current server, which the connection uses. A port written with a
+// leading "+" ("+6697") asks for TLS: ServerTls.
 extern std::string szDesc, szHostName, szPassword, szGroup;
 extern int Port;
+extern bool ServerTls;
+
+// A port as written at the start of text, up to the next "," or ":"; one
+// that is no usable port gives the default port, without TLS.
+struct PortChoice {
+  int port = kDefaultPort;
+  bool tls = false;
+};
+PortChoice portchoice(std::string_view text);
+// The port as written back: "+6697" for TLS.
+std::string porttext(int port, bool tls);
+// Where the host of "host:ports..." ends: at the first ":", or after the "]"
+// of an IPv6 address written in brackets ("[::1]:6667").
+std::size_t hostend(std::string_view text);
+// The host without the brackets of an IPv6 address, and back: an address
+// with colons is written in brackets wherever a port may follow it.
+std::string_view barehost(std::string_view host);
+std::string bracketedhost(std::string_view host);
+// Whether a server word names a host (with a dot, or an IPv6 address) rather
+// than a server group.
+bool namesahost(std::string_view word);
 // The server used for this connection: host[:port] or a group.
 extern std::string szCHN;
 

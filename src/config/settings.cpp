@@ -74,6 +74,7 @@ void resetSettings() {
   szPassword.clear();
   szGroup.clear();
   Port = kDefaultPort;
+  ServerTls = false;
 }
 
 }  // namespace quib

@@ -16,6 +16,7 @@
 #include "net/address.h"
 #include "net/flood.h"
 #include "net/netservices.h"
+#include "net/servertls.h"
 #include "net/socket.h"
 #include "net/socks.h"
 #include "net/wserror.h"
@@ -68,6 +69,7 @@ void closeConnection() {
   cancelLookup(TaskHandle);
   cancelLookup(HTaskHandle);
   TaskHandle = HTaskHandle = 0;
+  endServerTls();
   netClose(Sock);
   netClose(nSocket);
   Sock = nSocket = NoSocket;
@@ -117,9 +119,11 @@ void ConnectionMessage(int message, std::intptr_t a, std::intptr_t b) {
     case wm::ServerSocket:
       // Events of a socket closed since are no news of this connection.
       if (Sock == NoSocket || a != Sock) return;
-      if (netEvent(b) == NetWrite && netError(b) == 0)
-        SendRemainingLines();
-      else
+      if (serverTlsHandshaking())
+        serverTlsEvent(b);
+      else if (netEvent(b) == NetWrite && netError(b) == 0) {
+        if (serverFlush()) SendRemainingLines();
+      } else
         DoRetrieval(b);
       break;
     default:
@@ -168,6 +172,7 @@ void ResetConnectValues() {
 bool connected() { return Connected && Sock != NoSocket; }
 
 void connectTick() {
+  serverTlsTick();
   if (!Connecting || !opt.rtc || connectretries <= 0 || connecttimeout <= 0) return;
   if (--connecttimeout > 0) return;
   Pp(statwin, "*** Connection attempt timed out...", kFeedback);
@@ -176,6 +181,7 @@ void connectTick() {
 
 void resetConnection() {
   closeConnection();
+  resetServerTls();
   Connecting = Connected = ResolvingLocal = SentQuit = false;
   ippa.reset();
   szCHN.clear();

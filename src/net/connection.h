@@ -69,6 +69,8 @@ std::uint32_t getip();
 void DoResolveHost();
 void DoConnect(LookupHandle handle, std::intptr_t result);
 void DoLogon(int sock, std::intptr_t result);
+// The logon lines, once the socket (and TLS, when asked for) is ready.
+void LogonLines();
 // Bytes one readiness event reads at most before the event loop gets its
 // turn again, so that a flood cannot keep the windows from being drawn.
 inline constexpr std::size_t kReadBudget = 64 * 1024;

@@ -21,6 +21,7 @@
 #include "net/identd.h"
 #include "net/localaddress.h"
 #include "net/netservices.h"
+#include "net/servertls.h"
 #include "net/setup.h"
 #include "net/socket.h"
 #include "net/socks.h"
@@ -30,16 +31,17 @@ namespace quib {
 
 namespace {
 
-// A server given as host[:port]; a missing, empty, zero or unreadable port
-// is the default one.
+// A server given as host[:port], "+port" for TLS; a missing, empty, zero or
+// unreadable port is the default one.
 void takeServerAndPort(std::string_view server) {
-  const std::size_t colon = server.find(':');
-  const std::string_view host = server.substr(0, colon);
-  long long port = colon == std::string_view::npos ? 0 : toNumber(server.substr(colon + 1));
-  if (port <= 0 || port > 65535) port = kDefaultPort;
+  const std::size_t colon = hostend(server);
+  const std::string_view host = barehost(server.substr(0, colon));
+  const PortChoice port =
+      colon == std::string_view::npos ? PortChoice{} : portchoice(server.substr(colon + 1));
   if (host.empty()) return;
   szHostName = std::string(host);
-  Port = static_cast<int>(port);
+  Port = port.port;
+  ServerTls = port.tls;
 }
 
 // Everything a connection leaves behind is forgotten before the next one.
@@ -102,7 +104,7 @@ void DoInitConnect(int fresh) {
   if (IsServer) {
     IsServer = false;
     if (szCHN.empty()) szCHN = szHostName;
-    if (szCHN.find('.') != std::string::npos) {
+    if (namesahost(szCHN)) {
       takeServerAndPort(szCHN);
     } else if (buildconnectlist(szCHN)) {
       getnextserver();
@@ -243,6 +245,14 @@ void DoLogon(int sock, std::intptr_t result) {
   // by hand stays.
   if (opt.agip || sip == 0 || (sip >> 24) == 127)
     if (const std::uint32_t own = socketLocalAddress(Sock)) setLocalAddress(own);
+  if (ServerTls) {
+    beginServerTls();
+    return;
+  }
+  LogonLines();
+}
+
+void LogonLines() {
   LoggingNick = true;
   NickError = false;
   wnick = 0;

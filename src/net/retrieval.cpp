@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "net/netservices.h"
+#include "net/servertls.h"
 #include "net/socket.h"
 
 namespace quib {
@@ -33,14 +34,22 @@ void DoRetrieval(std::intptr_t word) {
   // Every complete line that waits is handled before the event loop paints:
   // one read per event would lay the windows out again after every 700 bytes.
   for (std::size_t taken = 0; taken < kReadBudget;) {
-    got = netRecv(Sock, bytes.data(), bytes.size());
+    got = serverRecv(bytes.data(), bytes.size());
     if (got <= 0) break;
     taken += static_cast<std::size_t>(got);
     pushchars(bytes.data(), static_cast<std::size_t>(got));
     // A line may have ended the connection; what follows is not ours.
     if (Sock != reading) return;
   }
-  if (got > 0) return;  // the budget is spent: the next event reads on
+  if (got > 0) {
+    // The budget is spent: the next event reads on. Bytes that TLS has
+    // already taken off the socket announce no event of their own.
+    if (serverBuffered())
+      ns().post([reading] {
+        if (Sock == reading) DoRetrieval(netWord(NetRead, 0));
+      });
+    return;
+  }
   // Nothing to read is no news, unless the socket said it has ended.
   if (got == NetWouldBlock && netEvent(word) != NetClose) return;
   if (Connected) printStatus("*** Disconnected", kFeedback);

@@ -9,6 +9,7 @@
 #include "app/window.h"
 #include "net/connection.h"
 #include "net/flood.h"
+#include "net/servertls.h"
 #include "net/socket.h"
 
 namespace quib {
@@ -34,7 +35,7 @@ enum class Wrote { All, Part, Full, Failed };
 // Writes out; the rest of a line that went out in part must be the very
 // next bytes on the wire.
 Wrote write(const std::string& out) {
-  const long sent = netSend(Sock, out);
+  const long sent = serverSend(out);
   if (sent == static_cast<long>(out.size())) return Wrote::All;
   if (sent >= 0) {
     wsln.setRest(out.substr(static_cast<std::size_t>(sent)));

@@ -241,7 +241,7 @@ ServerCheck checkserver(ServerFields* fields, const LineNode* editnl) {
   if (fields->host.find(':') != std::string::npos || marked(fields->host))
     return ServerCheck::BadServer;
   if (fields->ports.empty()) return ServerCheck::NoPorts;
-  if (fields->ports.find_first_not_of("0123456789,") != std::string::npos)
+  if (fields->ports.find_first_not_of("0123456789,+") != std::string::npos)
     return ServerCheck::BadPorts;
   if (fields->password.find("GROUP:") != std::string::npos) return ServerCheck::BadPassword;
   return ServerCheck::Ok;

@@ -18,7 +18,6 @@ namespace quib {
 namespace {
 
 constexpr std::size_t kNickSlot = 100;
-constexpr int kMaxPort = 65535;
 
 std::string quitline() {
   return text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit);
@@ -31,23 +30,23 @@ bool alldigits(std::string_view word) {
   return true;
 }
 
-// A port word: 0, nothing or no port at all gives the default.
-int portnumber(std::string_view word) {
-  const long long port = toNumber(word);
-  return port > 0 && port <= kMaxPort ? static_cast<int>(port) : kDefaultPort;
-}
-
-// server host[:port] [password] or host [port [password]].
-void selecthost(const CommandCall& call) {
-  std::string host = call.word(1);
-  std::size_t next = 2;
-  if (const std::size_t colon = host.find(':'); colon != std::string::npos) {
-    Port = portnumber(std::string_view(host).substr(colon + 1));
-    host.resize(colon);
-  } else {
-    Port = portnumber(call.word(next++));
-  }
-  szHostName = szDesc = host;
+// server [-ssl] host[:port] [password] or [-ssl] host [port [password]]; a
+// port written "+6697" asks for TLS as -ssl does, and 0, nothing or no port
+// at all gives the default.
+void selecthost(const CommandCall& call, std::size_t first, bool tls) {
+  const std::string& word = call.word(first);
+  std::size_t next = first + 1;
+  // An IPv6 address without brackets has no port of its own.
+  const bool bareAddress = !word.starts_with('[') && word.find(':') != word.rfind(':');
+  const std::size_t colon = bareAddress ? std::string::npos : hostend(word);
+  PortChoice port;
+  if (colon != std::string::npos)
+    port = portchoice(std::string_view(word).substr(colon + 1));
+  else
+    port = portchoice(call.word(next++));
+  Port = port.port;
+  ServerTls = port.tls || tls;
+  szHostName = szDesc = std::string(barehost(std::string_view(word).substr(0, colon)));
   szPassword = call.word(next);
 }
 
@@ -72,6 +71,7 @@ void clearcurrent() {
   szPassword.clear();
   szGroup.clear();
   Port = kDefaultPort;
+  ServerTls = false;
   szconnect.freelines();
 }
 
@@ -117,12 +117,13 @@ int doquitcommand(CommandCall& call) {
 }
 
 int doservercommand(CommandCall& call) {
-  const std::string& first = call.word(1);
+  const bool tls = equalsIgnoreCase(call.word(1), "-ssl");
+  const std::string& first = call.word(tls ? 2 : 1);
   // A refused choice leaves the current server and the connect list as they
   // were: a typing slip must not cost the server the next save would keep.
-  if (first.find('.') != std::string::npos) {
+  if (tls || namesahost(first)) {
     clearcurrent();
-    selecthost(call);
+    selecthost(call, tls ? 2 : 1, tls);
   } else if (alldigits(first)) {
     const LineNode* entry = numberedentry(first);
     if (!entry) return 0;

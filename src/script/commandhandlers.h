@@ -40,6 +40,8 @@ int dodisconnectcommand(CommandCall& call);
 int dorawcommand(CommandCall& call);  // raw and quote
 int douwhocommand(CommandCall& call);
 int doexitcommand(CommandCall& call);
+// Trusting a server's certificate (cmd_trustcert.cpp).
+int dotrustcertcommand(CommandCall& call);
 
 // Shared by the handlers (cmd_common.cpp).
 

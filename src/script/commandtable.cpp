@@ -109,6 +109,7 @@ constexpr CommandEntry kCommands[] = {
     {"timer", dotimercommand},
     {"timestamp", dotimestampcommand},
     {"titlebar", dotitlebarcommand},
+    {"trustcert", dotrustcertcommand},
     {"ulist", doulistcommand},
     {"unset", dounsetcommand},
     {"unsetall", dounsetallcommand},

@@ -24,8 +24,14 @@ TEST_F(ServerEntry, ParsesEntries) {
     int port;
     const char* password;
     const char* group;
+    bool tls = false;
   } cases[] = {
       {"HomeSERVER:irc.home:7000", "Home", "irc.home", 7000, "", ""},
+      {"NetSERVER:irc.net:+6697", "Net", "irc.net", 6697, "", "", true},
+      {"dSERVER:h:+0", "d", "h", 6667, "", ""},
+      {"v6SERVER:[::1]:6667", "v6", "::1", 6667, "", ""},
+      {"v6SERVER:[2001:db8::1]:+6697:pw:xGROUP:g", "v6", "2001:db8::1", 6697, "pw:x", "g", true},
+      {"[::1]:6668", "::1", "::1", 6668, "", ""},
       {"irc.bare:6668", "irc.bare", "irc.bare", 6668, "", ""},
       {"irc.noport", "irc.noport", "irc.noport", 6667, "", ""},
       {"dSERVER:h:0", "d", "h", 6667, "", ""},
@@ -44,6 +50,18 @@ TEST_F(ServerEntry, ParsesEntries) {
     EXPECT_EQ(Port, c.port);
     EXPECT_EQ(szPassword, c.password);
     EXPECT_EQ(szGroup, c.group);
+    EXPECT_EQ(ServerTls, c.tls);
+  }
+}
+
+TEST_F(ServerEntry, TheCurrentServerIsSavedAsItWasWritten) {
+  szServersFile = path("servers.ini");
+  for (const char* entry : {"NetSERVER:irc.net:+6697", "v6SERVER:[2001:db8::1]:+7000",
+                            "v4SERVER:10.0.0.1:6667GROUP:g"}) {
+    SCOPED_TRACE(entry);
+    extractserv(entry);
+    ASSERT_TRUE(savesetup());
+    EXPECT_EQ(getProfile("Quib", "host", "", 700, szINI), entry);
   }
 }
 

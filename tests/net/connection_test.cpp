@@ -333,19 +333,33 @@ TEST_F(ConnectStartTest, FreshConnectAnnouncesTheServerAndBeginsResolving) {
 }
 
 TEST_F(ConnectStartTest, ServerFromTheCommandLine) {
-  const std::pair<const char*, int> cases[] = {
-      {"irc.other.net:7000", 7000}, {"irc.other.net", 6667},      {"irc.other.net:", 6667},
-      {"irc.other.net:0", 6667},    {"irc.other.net:port", 6667},
+  const struct {
+    const char* given;
+    const char* host;
+    int port;
+    bool tls;
+  } cases[] = {
+      {"irc.other.net:7000", "irc.other.net", 7000, false},
+      {"irc.other.net", "irc.other.net", 6667, false},
+      {"irc.other.net:", "irc.other.net", 6667, false},
+      {"irc.other.net:0", "irc.other.net", 6667, false},
+      {"irc.other.net:port", "irc.other.net", 6667, false},
+      {"irc.other.net:+6697", "irc.other.net", 6697, true},
+      {"[::1]:6667", "::1", 6667, false},
+      {"[2001:db8::1]:+7000", "2001:db8::1", 7000, true},
+      {"[::1]", "::1", 6667, false},
   };
-  for (const auto& [given, port] : cases) {
-    SCOPED_TRACE(given);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
     IsServer = true;
-    szCHN = given;
+    ServerTls = !c.tls;
+    szCHN = c.given;
     DoInitConnect(1);
     EXPECT_FALSE(IsServer);
-    EXPECT_EQ(szHostName, "irc.other.net");
-    EXPECT_EQ(Port, port);
-    EXPECT_EQ(szCHN, "irc.other.net");
+    EXPECT_EQ(szHostName, c.host);
+    EXPECT_EQ(Port, c.port);
+    EXPECT_EQ(ServerTls, c.tls);
+    EXPECT_EQ(szCHN, c.host);
     resetConnection();
   }
 }

@@ -540,9 +540,17 @@ TEST_F(CommandTest, ServerSelectionWhileIdle) {
     const char* password;
     std::size_t cycle;    // servers left to try
     const char* message;  // "" when the connect is started
+    bool tls = false;
   };
   const Selection selections[] = {
       {"/server irc.example.org", "irc.example.org", 6667, "", 0, ""},
+      {"/server -ssl irc.example.org 6697", "irc.example.org", 6697, "", 0, "", true},
+      {"/server -SSL irc.example.org", "irc.example.org", 6667, "", 0, "", true},
+      {"/server irc.example.org +6697 secret", "irc.example.org", 6697, "secret", 0, "", true},
+      {"/server irc.example.org:+6697", "irc.example.org", 6697, "", 0, "", true},
+      {"/server [::1]:6668", "::1", 6668, "", 0, ""},
+      {"/server -ssl [2001:db8::7] 6697", "2001:db8::7", 6697, "", 0, "", true},
+      {"/server ::1 7000", "::1", 7000, "", 0, ""},
       {"/server irc.example.org 6669 secret", "irc.example.org", 6669, "secret", 0, ""},
       {"/server irc.example.org:7002 secret", "irc.example.org", 7002, "secret", 0, ""},
       {"/server irc.example.org 0", "irc.example.org", 6667, "", 0, ""},
@@ -567,6 +575,7 @@ TEST_F(CommandTest, ServerSelectionWhileIdle) {
     EXPECT_EQ(run(s.line, a->handle), started ? 1 : 0);
     EXPECT_EQ(szHostName, s.host);
     EXPECT_EQ(Port, s.port);
+    EXPECT_EQ(ServerTls, s.tls);
     EXPECT_EQ(szPassword, s.password);
     EXPECT_EQ(szconnect.size(), s.cycle);
     EXPECT_EQ(win.timers.count(124), started ? 1u : 0u);

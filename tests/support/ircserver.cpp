@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -114,6 +115,20 @@ bool Ngircd::start(const std::string& extraGlobal, int port) {
   if (ident) {
     conf = std::regex_replace(conf, std::regex("DNS = no"), "DNS = yes");
     conf = std::regex_replace(conf, std::regex("Ident = no"), "Ident = yes");
+  }
+  if (ipv6)
+    conf = std::regex_replace(conf, std::regex("Listen = 127.0.0.1"), "Listen = 127.0.0.1,::1");
+  if (!tlsCert.empty()) {
+    tlsPort_ = freePort();
+    // Standard parameters, so the server need not make its own at start.
+    const std::string dh = dir_.path("dh.pem");
+    const std::string make = "openssl genpkey -genparam -algorithm DH -pkeyopt group:ffdhe2048 -out '" + dh + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) {
+      error_ = "openssl cannot make DH parameters";
+      return false;
+    }
+    conf += "[SSL]\n\tCertFile = " + tlsCert + "\n\tKeyFile = " + tlsKey + "\n\tDHFile = " + dh +
+            "\n\tPorts = " + std::to_string(tlsPort_) + "\n";
   }
   dir_.write("ngircd.conf", conf);
   const std::string path = dir_.path("ngircd.conf");

@@ -32,13 +32,20 @@ class Ngircd {
   // Set before start: the server asks the client's ident server who owns
   // each connection (it needs its name lookups for that).
   bool ident = false;
+  // Set before start: a TLS listener as well, on tlsPort(), with this
+  // certificate and key (PEM files).
+  std::string tlsCert, tlsKey;
+  // Set before start: listen on ::1 as well as on 127.0.0.1.
+  bool ipv6 = false;
   int port() const { return port_; }
+  int tlsPort() const { return tlsPort_; }
   const std::string& error() const { return error_; }
 
  private:
   TempDir dir_;
   pid_t pid_ = -1;
   int port_ = 0;
+  int tlsPort_ = 0;
   std::string error_;
 };
 

@@ -1,0 +1,234 @@
+// The server connection over TLS: ngircd with its TLS listener and
+// certificates the test makes with openssl, and scripted servers for what
+// a TLS server should never do (talk plain text, close in the middle of
+// the handshake, never answer).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "app/frame.h"
+#include "app/window.h"
+#include "config/serverentry.h"
+#include "net/connection.h"
+#include "net/servertls.h"
+#include "script/evaluate.h"
+#include "support/scriptedserver.h"
+#include "support/serverfixture.h"
+
+namespace quib::test {
+namespace {
+
+// A certificate authority and server certificates signed by it (one good,
+// one expired, one for another host) and one signed by itself; all share
+// one key.
+class Certificates {
+ public:
+  bool make() {
+    const std::string d = dir_.folder();
+    std::string script =
+        "cd '" + d + "' && exec >log 2>&1 && " +
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem "
+        "-days 2 -subj /CN=QuibTestCA && "
+        "openssl req -newkey rsa:2048 -nodes -keyout key.pem -out req.csr "
+        "-subj /CN=localhost && "
+        "printf 'subjectAltName=DNS:localhost,IP:127.0.0.1,IP:::1\\n' > good.ext && "
+        "printf 'subjectAltName=DNS:other.example\\n' > other.ext && " +
+        sign("good.pem", "good.ext", "2") + " && " + sign("expired.pem", "good.ext", "-1") +
+        " && " + sign("otherhost.pem", "other.ext", "2") + " && " +
+        "openssl req -x509 -key key.pem -out selfsigned.pem -days 2 "
+        "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 && "
+        "chmod 644 key.pem && mkdir nocerts";
+    return std::system(script.c_str()) == 0;
+  }
+  std::string path(const std::string& name) const { return dir_.path(name); }
+  std::string log() const { return dir_.read("log"); }
+
+ private:
+  static std::string sign(const std::string& out, const std::string& ext, const std::string& days) {
+    return "openssl x509 -req -in req.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out " + out +
+           " -days " + days + " -extfile " + ext;
+  }
+  TempDir dir_;
+};
+
+class TlsConnectionTest : public ServerTest {
+ protected:
+  static void SetUpTestSuite() {
+    certs = new Certificates;
+    made = certs->make();
+  }
+  static void TearDownTestSuite() {
+    delete certs;
+    certs = nullptr;
+  }
+
+  void SetUp() override {
+    ServerTest::SetUp();
+    ASSERT_TRUE(made) << certs->log();
+    // Only the test's own authority vouches for servers.
+    trustAuthority(true);
+  }
+  void TearDown() override {
+    ServerTest::TearDown();
+    ::unsetenv("SSL_CERT_FILE");
+    ::unsetenv("SSL_CERT_DIR");
+  }
+
+  void trustAuthority(bool trusted) {
+    ::setenv("SSL_CERT_FILE", certs->path(trusted ? "ca.pem" : "nocerts/none.pem").c_str(), 1);
+    ::setenv("SSL_CERT_DIR", certs->path("nocerts").c_str(), 1);
+  }
+
+  // ngircd serving the certificate on its TLS port; the program points at
+  // that port with "+" as the host given.
+  bool serve(const std::string& cert, const std::string& host = "localhost") {
+    ircd.tlsCert = certs->path(cert);
+    ircd.tlsKey = certs->path("key.pem");
+    if (!startNgircd()) return false;
+    szHostName = host;
+    Port = ircd.tlsPort();
+    ServerTls = true;
+    return true;
+  }
+
+  bool refused() {
+    return runUntil([&] { return !Connecting && !Connected; }) && !shows(status, " 001 ");
+  }
+  // The last refusal in the status window.
+  std::string refusal() const {
+    std::string found;
+    for (const std::string& line : lines(status))
+      if (line.find("is refused") != std::string::npos) found = line;
+    return found;
+  }
+
+  static inline Certificates* certs = nullptr;
+  static inline bool made = false;
+};
+
+TEST_F(TlsConnectionTest, LogsOnOverTlsToAServerWhoseCertificateChecksOut) {
+  int logons = 0;
+  for (const char* host : {"localhost", "127.0.0.1"}) {
+    SCOPED_TRACE(host);
+    ircd.stop();
+    ASSERT_TRUE(serve("good.pem", host)) << ircd.error();
+    ASSERT_TRUE(logOn("#tls")) << testing::PrintToString(lines(status));
+    // The server itself tells how the link is encrypted, in its message of the day.
+    EXPECT_EQ(count(status, "Connected using Cipher"), ++logons);
+    EXPECT_TRUE(refusal().empty());
+    DoDisconnect();
+  }
+}
+
+TEST_F(TlsConnectionTest, ACertificateThatFailsItsCheckEndsTheAttemptWithItsReasons) {
+  struct Case {
+    const char* cert;
+    bool authorityTrusted;
+    const char* reason;
+  } cases[] = {
+      {"expired.pem", true, "expired"},
+      {"otherhost.pem", true, "issued for another host"},
+      {"selfsigned.pem", true, "self-signed"},
+      {"good.pem", false, "unknown issuer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cert);
+    ircd.stop();
+    trustAuthority(c.authorityTrusted);
+    ASSERT_TRUE(serve(c.cert)) << ircd.error();
+    DoInitConnect(1);
+    ASSERT_TRUE(refused()) << testing::PrintToString(lines(status));
+    const std::string line = refusal();
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_NE(line.find("(SHA-256 "), std::string::npos) << line;
+    EXPECT_EQ(lastRefusedCertificate().fingerprint.size(), 95u);
+    EXPECT_TRUE(shows(status, "/trustcert"));
+    // Nothing plain follows a refused certificate.
+    EXPECT_FALSE(shows(status, "Disconnected"));
+  }
+}
+
+TEST_F(TlsConnectionTest, ATrustedFingerprintLetsThatCertificateThroughAndNoOther) {
+  ASSERT_TRUE(serve("selfsigned.pem"));
+  DoInitConnect(1);
+  ASSERT_TRUE(refused());
+  const std::string fingerprint = lastRefusedCertificate().fingerprint;
+
+  parseinput(status, "/trustcert", std::nullopt, Mode::Typed);
+  EXPECT_EQ(trustedFingerprint("LOCALHOST"), fingerprint);
+  EXPECT_NE(readFile("certificates.ini").find(fingerprint), std::string::npos);
+  ASSERT_TRUE(logOn("#trusted")) << testing::PrintToString(lines(status));
+  DoDisconnect();
+
+  // Another certificate for the same host is checked as any other.
+  ircd.stop();
+  ASSERT_TRUE(serve("expired.pem"));
+  DoInitConnect(1);
+  ASSERT_TRUE(refused());
+  EXPECT_TRUE(shows(status, "not the certificate you trusted"));
+
+  parseinput(status, "/trustcert -r localhost", std::nullopt, Mode::Typed);
+  EXPECT_EQ(trustedFingerprint("localhost"), "");
+}
+
+TEST_F(TlsConnectionTest, TrustCertRefusesWhatIsNoFingerprint) {
+  const struct {
+    const char* line;
+    const char* answer;
+  } cases[] = {
+      {"/trustcert", "no refused certificate to trust"},
+      {"/trustcert irc.example.org AB:CD", "32 hexadecimal pairs"},
+      {"/trustcert -r irc.example.org", "no certificate is trusted for irc.example.org"},
+  };
+  for (const auto& c : cases) {
+    parseinput(status, c.line, std::nullopt, Mode::Typed);
+    EXPECT_TRUE(shows(status, c.answer)) << c.line;
+  }
+  EXPECT_EQ(readFile("certificates.ini"), "");
+}
+
+TEST_F(TlsConnectionTest, AServerThatBreaksTheHandshakeEndsTheAttemptWithoutAPlainLogon) {
+  const struct {
+    const char* name;
+    std::vector<ScriptStep> script;
+    const char* message;
+  } cases[] = {
+      {"plain text",
+       {{"", ":irc.test NOTICE * :*** Looking up your hostname\r\n", false}},
+       "does not speak TLS"},
+      // The start of a handshake record, and then nothing.
+      {"closing mid-handshake",
+       {{"", std::string("\x16\x03\x03\x00\x40\x02", 6), true}},
+       "closed the connection"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedServer server(c.script);
+    ASSERT_TRUE(server.listening());
+    szHostName = "127.0.0.1";
+    Port = server.port();
+    ServerTls = true;
+    DoInitConnect(1);
+    ASSERT_TRUE(refused());
+    EXPECT_TRUE(shows(status, c.message)) << testing::PrintToString(lines(status));
+    EXPECT_EQ(server.raw().find("NICK"), std::string::npos);
+  }
+}
+
+TEST_F(TlsConnectionTest, AServerThatNeverAnswersTheHandshakeIsGivenUp) {
+  ScriptedServer server({});
+  ASSERT_TRUE(server.listening());
+  szHostName = "127.0.0.1";
+  Port = server.port();
+  ServerTls = true;
+  DoInitConnect(1);
+  ASSERT_TRUE(runUntil([&] { return serverTlsHandshaking(); }));
+  for (int second = 0; second < 30 && Connecting; ++second) connectTick();
+  EXPECT_FALSE(Connecting);
+  EXPECT_TRUE(shows(status, "did not finish the handshake"));
+}
+
+}  // namespace
+}  // namespace quib::test
