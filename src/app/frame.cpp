@@ -13,6 +13,7 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
+#include "config/saveini.h"
 #include "net/connection.h"
 #include "net/identd.h"
 #include "net/setup.h"
@@ -137,6 +138,10 @@ void CommandHandler(int command) {
     case cmd::ArrangeIcons: ws().arrangeIcons(); break;
     case cmd::About: ws().showAbout(); break;
     case cmd::HelpContents: menuCannotAct("Help", kNoManual); break;
+    case cmd::StripCodes:
+      setCodesStripped(!opt.nocodes);
+      saveoptions();
+      break;
     case cmd::UrlWindow: urlWindowCommand(); break;
     case cmd::DccSend:
     case cmd::DccChat:

@@ -7,6 +7,7 @@
 #include "app/beeps.h"
 #include "app/find.h"
 #include "app/hooks.h"
+#include "app/framenumbers.h"
 #include "app/log.h"
 #include "app/wrap.h"
 #include "config/options.h"
@@ -392,6 +393,17 @@ void setHighlightWords(std::string_view stored) {
     // An empty or blank word would mark every line.
     if (word.find_first_not_of(' ') != std::string::npos) hlt.push_back(std::move(word));
     start = comma + 1;
+  }
+}
+
+void setCodesStripped(bool stripped) {
+  opt.nocodes = stripped ? 1 : 0;
+  ws().setMenuChecked(cmd::StripCodes, stripped);
+  // Styles change the widths: the lines are wrapped again as they are shown.
+  for (const auto& rec : szch) {
+    if (!wrapsText(rec.get())) continue;
+    for (LineNode& line : rec->buffer) line.pixelWidth = -1;
+    if (rec->handle) ws().invalidate(rec->handle);
   }
 }
 

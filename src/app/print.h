@@ -64,6 +64,10 @@ void rewrap(WindowRecord* rec, LineList::iterator line);
 
 // Settings that feed the printer.
 void setHighlightWords(std::string_view stored);
+// Formatting codes drawn as styles, or left out of the display (the option
+// nocodes, kept in the settings); every text window is wrapped again.
+void setCodesStripped(bool stripped);
+
 void setSeparator(std::string_view stored);
 void setcolors();
 // The colour a formatting code's number 0..98 stands for.

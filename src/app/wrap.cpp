@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "config/options.h"
+
 namespace quib {
 
 namespace {
@@ -100,12 +102,14 @@ struct Cell {
 void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
              std::vector<Cell>& cells, bool* exact = nullptr) {
   cells.clear();
+  const bool styled = !opt.nocodes;
+  if (!styled) style = {};
   const bool utf8 = validUtf8(text);
   for (std::size_t i = 0; i < text.size();) {
     const TextStyle before = style;
     const std::size_t start = i;
     while (const std::size_t code = codeLength(text, i)) {
-      applyCode(style, text.substr(i, code));
+      if (styled) applyCode(style, text.substr(i, code));
       i += code;
     }
     // Codes at the very end take no room.
@@ -177,6 +181,9 @@ LineList::iterator lineAt(WindowRecord* rec, long index) {
 
 TextStyle styledRuns(std::string_view text, TextStyle style, std::vector<StyledRun>& runs) {
   runs.clear();
+  // Stripped, the codes still take no room, but change nothing.
+  const bool styled = !opt.nocodes;
+  if (!styled) style = {};
   std::size_t from = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t code = codeLength(text, i);
@@ -185,7 +192,7 @@ TextStyle styledRuns(std::string_view text, TextStyle style, std::vector<StyledR
       continue;
     }
     if (i > from) runs.push_back({from, i, style});
-    applyCode(style, text.substr(i, code));
+    if (styled) applyCode(style, text.substr(i, code));
     i += code;
     from = i;
   }
@@ -194,7 +201,8 @@ TextStyle styledRuns(std::string_view text, TextStyle style, std::vector<StyledR
 }
 
 int measureText(const WindowRecord* rec, std::string_view text, TextStyle style) {
-  if (!hasCodes(text)) return ws().styledTextWidth(rec->font, text, style.fontStyle());
+  if (!hasCodes(text))
+    return ws().styledTextWidth(rec->font, text, opt.nocodes ? 0u : style.fontStyle());
   static std::vector<StyledRun> runs;
   styledRuns(text, style, runs);
   int width = 0;

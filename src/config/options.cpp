@@ -149,6 +149,7 @@ constexpr OptionSlot k_options6[] = {
     {&Options::pdcc, 0},
     {&Options::snotaw, 0},
     {&Options::fupdate, 0},
+    {&Options::nocodes, 0},
 };
 constexpr OptionVector kVectors[] = {
     {"options", k_options},

@@ -143,6 +143,7 @@ struct Options {
   int pdcc = 0;  // value set by /pdcc
   int snotaw = 0;  // show notices in the active window
   int fupdate = 0;  // fast screen update
+  int nocodes = 0;  // formatting codes are left out of the display (logs keep them)
 };
 
 extern Options opt;

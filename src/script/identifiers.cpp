@@ -94,6 +94,7 @@ constexpr Identifier kIdentifiers[] = {
     {"snicks", K::NoSuffix, 0, dosnicksid},
     {"snotify", K::Plain, 0, dosnotifyid},
     {"str(", K::Arguments, 2, dostrid},
+    {"strip(", K::Arguments, 1, dostripid},
     {"timestamp", K::Plain, 0, dotimestampid},
     {"time", K::Plain, 0, dotimeid},
     {"token(", K::Arguments, 3, dotokenid},

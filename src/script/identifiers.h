@@ -88,6 +88,7 @@ int doremoveid(IdentifierCall& call);
 int doreplaceid(IdentifierCall& call);
 int dorightid(IdentifierCall& call);
 int dostrid(IdentifierCall& call);
+int dostripid(IdentifierCall& call);  // the text without its formatting codes
 int dotokenid(IdentifierCall& call);
 int dotrueid(IdentifierCall& call);
 int doupperid(IdentifierCall& call);

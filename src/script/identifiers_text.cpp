@@ -5,6 +5,7 @@
 #include <random>
 
 #include "script/identifiers.h"
+#include "util/formatcodes.h"
 #include "util/text.h"
 
 namespace quib {
@@ -130,6 +131,11 @@ int dolenid(IdentifierCall& call) {
 
 int dolowerid(IdentifierCall& call) {
   call.value = toLower(call.args[0]);
+  return Continue;
+}
+
+int dostripid(IdentifierCall& call) {
+  call.value = stripCodes(call.args[0]);
   return Continue;
 }
 

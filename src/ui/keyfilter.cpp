@@ -9,6 +9,7 @@
 #include "app/framenumbers.h"
 #include "ui/childwindow.h"
 #include "ui/findbar.h"
+#include "ui/formatkeys.h"
 #include "ui/qtwindowservices.h"
 
 namespace quib::ui {
@@ -115,13 +116,14 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::ShortcutOverride) {
     // Keep our keys from the shortcuts of menus and subwindows, so that the
     // key press comes here.
-    if (childAccelerator(window, key, false) || acceleratorCommand(key)) {
+    if (childAccelerator(window, key, false) || acceleratorCommand(key) || formatCodeOf(key)) {
       event->accept();
       return true;
     }
     return false;
   }
   if (translator && translator(key)) return true;
+  if (typeFormatCode(watched, key)) return true;
   if (childAccelerator(window, key, true)) return true;
   if (const int command = acceleratorCommand(key)) {
     CommandHandler(command);

@@ -47,7 +47,9 @@ const MenuDef kMenus[] = {
      {{cmd::Tile, "&Tile"},
       {cmd::Cascade, "&Cascade"},
       {cmd::ArrangeIcons, "&Arrange Icons"},
-      {cmd::MdiOptions, "&MDI Options..."}}},
+      {cmd::MdiOptions, "&MDI Options..."},
+      {0, nullptr},
+      {cmd::StripCodes, "Strip &Formatting Codes"}}},
     {"&Help", {{cmd::HelpContents, "&Contents"}, {cmd::About, "&About..."}}},
 };
 

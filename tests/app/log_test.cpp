@@ -81,9 +81,15 @@ TEST_F(LogTest, LogGetsTheBytesAsReceived) {
   logwindow(chan->handle, false, false);
   const std::string latin1 = "caf\xE9 \x01\x02";
   const std::string utf8 = "caf\xC3\xA9";
+  // Formatting codes too, when the display leaves them out.
+  const std::string styled = "\x02" "bold\x02 \x03" "4,1red\x0f";
   Print(chan, latin1, kNormal);
   Print(chan, utf8, kNormal);
-  EXPECT_NE(readFile("#chan.log").find("\n" + latin1 + "\n" + utf8 + "\n"), std::string::npos);
+  setCodesStripped(true);
+  Print(chan, styled, kNormal);
+  setCodesStripped(false);
+  EXPECT_NE(readFile("#chan.log").find("\n" + latin1 + "\n" + utf8 + "\n" + styled + "\n"),
+            std::string::npos);
 }
 
 TEST_F(LogTest, TogglingOffAndOnStartsANewSession) {

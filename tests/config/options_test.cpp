@@ -128,7 +128,7 @@ TEST_F(OptionVectors, EveryPositionRoundTrips) {
 TEST_F(OptionVectors, WritesEveryPositionWithReservedOnesAsZero) {
   opt = Options{};
   ASSERT_TRUE(saveoptions());
-  EXPECT_EQ(getProfile("Options", "options6", "", 700, szINI), "1,1,1,1,1,1,1,1,1,1,0,0,0,0");
+  EXPECT_EQ(getProfile("Options", "options6", "", 700, szINI), "1,1,1,1,1,1,1,1,1,1,0,0,0,0,0");
   const std::string v4 = getProfile("Options", "options4", "", 700, szINI);
   EXPECT_EQ(v4, "500,0,0,0,0,0,1,1,1,0,0,1,0,0,0,0,0,1,0,1,0,0,0,0,1,1,0,0,0");
   for (const OptionVector& v : optionVectors()) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ class ViewsTest : public QObject {
   void rewrappingKeepsEveryCharacterInView();
   void remoteEditorMarksWrongDefinitions();
   void controlFFindsTextInTheScrollBack();
+  void formattingIsDrawnOrLeftOut();
+  void controlKeysTypeFormattingCodes();
 
  private:
   void say(int from, int count) {
@@ -404,6 +407,81 @@ void ViewsTest::controlFFindsTextInTheScrollBack() {
   QTest::keyClick(text, Qt::Key_Escape);
   QVERIFY(!bar->isVisible());
   QCOMPARE(markedLine(), std::string());
+}
+
+namespace {
+
+// Pixels of one row band of an image: how many are of the colour, and how
+// many are dark (glyph ink on the white background).
+struct Band {
+  int coloured = 0;
+  int dark = 0;
+};
+
+Band bandOf(const QImage& image, int top, int height, QColor colour) {
+  Band band;
+  for (int y = top; y < top + height && y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel == colour) ++band.coloured;
+      if (pixel.lightness() < 100) ++band.dark;
+    }
+  return band;
+}
+
+}  // namespace
+
+// A bold run is drawn with more ink and a run on colour 4 on a red ground;
+// stripped, both are drawn as plain text.
+void ViewsTest::formattingIsDrawnOrLeftOut() {
+  WindowRecord* rec = joinChannel("#codes");
+  QVERIFY(rec);
+  services_->show(rec->handle, ShowState::Maximized, true);
+  auto* text = childOf(rec->handle)->findChild<ui::TextView*>();
+  QVERIFY(text);
+  parseline(":bob!u@h PRIVMSG #codes :\x02WWWWWWWW mmmm\x02");
+  parseline(":bob!u@h PRIVMSG #codes :WWWWWWWW mmmm");
+  parseline(":bob!u@h PRIVMSG #codes :\x03" "1,4 on red \x03 after");
+  const int lh = rec->lineHeight;
+  const int bottom = textArea(rec).bottom;
+  const QColor red(255, 0, 0);
+  for (const bool stripped : {false, true}) {
+    if (stripped) CommandHandler(cmd::StripCodes);
+    nextFrames();
+    const QImage shot = text->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Band bold = bandOf(shot, bottom - 3 * lh, lh, red);
+    const Band plain = bandOf(shot, bottom - 2 * lh, lh, red);
+    const Band coloured = bandOf(shot, bottom - lh, lh, red);
+    if (stripped) {
+      // The same glyphs, though placed run by run, so shaded a little apart.
+      QVERIFY(std::abs(bold.dark - plain.dark) <= plain.dark / 50);
+      QCOMPARE(coloured.coloured, 0);
+    } else {
+      QVERIFY2(bold.dark > plain.dark * 11 / 10,
+               qPrintable(QStringLiteral("%1 against %2").arg(bold.dark).arg(plain.dark)));
+      QVERIFY(coloured.coloured > 6 * lh);
+    }
+  }
+  CommandHandler(cmd::StripCodes);  // drawn again, for the cases after this one
+}
+
+void ViewsTest::controlKeysTypeFormattingCodes() {
+  QLineEdit* line = childOf(statwin)->findChild<QLineEdit*>();
+  QVERIFY(line);
+  services_->activate(statwin);
+  line->setFocus();
+  const struct {
+    Qt::Key key;
+    char code;
+  } keys[] = {{Qt::Key_B, 2}, {Qt::Key_K, 3}, {Qt::Key_U, 31}, {Qt::Key_R, 22}, {Qt::Key_I, 29},
+              {Qt::Key_O, 15}};
+  QString expected;
+  for (const auto& k : keys) {
+    QTest::keyClicks(line, "x");
+    QTest::keyClick(line, k.key, Qt::ControlModifier);
+    expected += QLatin1Char('x') + QChar(static_cast<ushort>(k.code));
+  }
+  QCOMPARE(line->text(), expected);
 }
 
 }  // namespace quib::test
