@@ -74,10 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"$!nick $$!nick $!", "$nick $$nick"},
         // Numbers that are no numbers read as 0; extra arguments stay text.
         Case{"$left(x,abc) $mid(a,b,abc) $token(x,y,abc) $chr(z) $str(-,ab) $nick(x,#a)", "4"},
-        Case{"$len(a,b,c) $upper(a,b) $left(2,a,b,c)", "5 A,B a,"},
-        Case{"$strip(\x02" "bold\x02 \x03" "04,12red\x03 \x1f" "under\x0f \x03" "3green) "
-             "$len($strip(\x16\x1d\x1e\x11))",
-             "bold red under green 0"}));
+        Case{"$len(a,b,c) $upper(a,b) $left(2,a,b,c)", "5 A,B a,"}));
+
+// Apart from the tables: test names cannot hold control characters.
+TEST_F(IdentifierValuesTest, StripLeavesTheFormattingCodesOut) {
+  clearAll();
+  EXPECT_EQ(script({"t $strip(\x02" "bold\x02 \x03" "04,12red\x03 \x1f" "under\x0f \x03"
+                    "3green) $strip(\x16\x1d\x1e\x11" "x)"},
+                   named("#a"), std::nullopt),
+            1);
+  EXPECT_EQ(sent(), (Lines{"T bold red under green x"}));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     State, IdentifierValuesTest,
