@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "app/entrypoints.h"
+#include "app/help.h"
 #include "app/startup.h"
 #include "app/windowservices.h"
 #include "config/savefailure.h"
 #include "subsystems.h"
 #include "ui/dccoptionsdialog.h"
+#include "ui/helpviewer.h"
 #include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
   quib::ui::installDccOptionsDialog();
   quib::ui::installOptionsDialogs();
   quib::ui::installSecretService();
+  quib::manualFolder = quib::ui::findManual();
 
   // A signal, the end of the desktop session, or the loop ending by any other
   // road all run the one shutdown, without questions; after it the frame is

@@ -9,6 +9,7 @@
 #include "app/beeps.h"
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
+#include "app/help.h"
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/window.h"
@@ -137,7 +138,7 @@ void CommandHandler(int command) {
     case cmd::Cascade: ws().cascadeWindows(); break;
     case cmd::ArrangeIcons: ws().arrangeIcons(); break;
     case cmd::About: ws().showAbout(); break;
-    case cmd::HelpContents: menuCannotAct("Help", kNoManual); break;
+    case cmd::HelpContents: showHelpContents(statwin); break;
     case cmd::StripCodes:
       setCodesStripped(!opt.nocodes);
       saveoptions();

@@ -29,8 +29,6 @@ void greyUnbuiltCommands();
 bool commandBuilt(int command);
 // Why a menu item did nothing, as one line in the status window.
 void menuCannotAct(std::string_view item, std::string_view why);
-// The help items and /help have no manual to show yet.
-inline constexpr const char* kNoManual = "there is no manual yet";
 // "&Connect", "&Cancel Connect" or "Dis&connect" by the connection state.
 void updateConnectMenu();
 

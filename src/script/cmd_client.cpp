@@ -9,6 +9,7 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "app/help.h"
 #include "app/log.h"
 #include "app/print.h"
 #include "config/options.h"
@@ -214,7 +215,11 @@ int dofontcommand(CommandCall& call) {
 }
 
 int dohelpcommand(CommandCall& call) {
-  Print(here(call), fmt::sprintf("* /help: %s", kNoManual), kFeedback);
+  const std::string word = call.from(1);
+  if (word.empty())
+    showHelpTopic(kCommandsTopic);
+  else
+    showHelpKeyword(here(call), word);
   return 0;
 }
 

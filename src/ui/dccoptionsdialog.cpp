@@ -18,9 +18,11 @@
 
 #include <climits>
 
+#include "app/help.h"
 #include "config/loadini.h"
 #include "config/settings.h"
 #include "ui/convert.h"
+#include "ui/helpviewer.h"
 
 namespace quib::ui {
 
@@ -152,6 +154,7 @@ DccOptionsDialog::DccOptionsDialog(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  addHelpButton(buttons, kDccOptionsTopic);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(requests);

@@ -25,17 +25,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/entrypoints.h"
-#include "app/framenumbers.h"
 #include "app/windowservices.h"
 #include "config/loadini.h"
 #include "config/settings.h"
 #include "ui/convert.h"
+#include "ui/helpviewer.h"
 #include "util/text.h"
 
 namespace quib::ui {
 
 namespace {
+
+// The help topic of each page, in page order.
+constexpr int kPageTopics[kOptionPages] = {64, 76, 75, 11, 66, 83, 58, 57, 65, 67, 70, 14};
+constexpr int kPlacementTopic = 6;
 
 // The most a log file shown in the viewer may hold; a longer one shows its end.
 constexpr qint64 kMostShown = 8 * 1024 * 1024;
@@ -132,12 +135,10 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   for (std::size_t i = 0; i < kSwitchFields.size(); ++i)
     switches_.at(kSwitchFields[i].name)->setChecked(form_.switches[i]);
 
-  auto* buttons = new QDialogButtonBox(
-      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this,
-          [] { CommandHandler(cmd::HelpContents); });
+  addHelpButton(buttons, [this] { return kPageTopics[pages_->currentIndex()]; });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addWidget(buttons);
@@ -739,11 +740,10 @@ PlacementDialog::PlacementDialog(QWidget* parent) : QDialog(parent) {
     boxes_[i] = box;
     grid->addWidget(box, static_cast<int>(i % 5), static_cast<int>(i / 5));
   }
-  auto* buttons = new QDialogButtonBox(
-      QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { CommandHandler(cmd::HelpContents); });
+  addHelpButton(buttons, kPlacementTopic);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);

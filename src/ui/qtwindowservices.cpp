@@ -36,6 +36,7 @@
 #include "ui/desktopwindow.h"
 #include "ui/fileexistsdialog.h"
 #include "ui/fonts.h"
+#include "ui/helpviewer.h"
 #include "ui/historydialog.h"
 #include "ui/mainframe.h"
 
@@ -299,6 +300,24 @@ void QtWindowServices::arrangeIcons() {
 void QtWindowServices::showAbout() {
   QMessageBox::about(dialogParent(), QStringLiteral("About %1").arg(kAppName),
                      QString::fromLatin1(kVersion));
+}
+
+void QtWindowServices::showHelp(const std::string& page, const std::string& anchor) {
+  // A window of its own is blocked while a dialog runs; one of the dialog's
+  // can be read beside it.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = frame_.data();
+  if (help_ && help_->parentWidget() != owner) delete help_;
+  if (!help_) help_ = new HelpViewer(owner);
+  help_->browser()->open(QFile::decodeName(QByteArray::fromStdString(page)),
+                         QString::fromStdString(anchor));
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+HelpViewer* QtWindowServices::helpViewer() const {
+  return help_;
 }
 
 int QtWindowServices::captionHeight() {

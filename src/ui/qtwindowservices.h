@@ -22,6 +22,7 @@ class QWidget;
 namespace quib::ui {
 
 class ChildWindow;
+class HelpViewer;
 class MainFrame;
 
 class QtWindowServices : public QObject, public WindowServices {
@@ -55,6 +56,9 @@ class QtWindowServices : public QObject, public WindowServices {
   void cascadeWindows() override;
   void arrangeIcons() override;
   void showAbout() override;
+  void showHelp(const std::string& page, const std::string& anchor) override;
+  // The help viewer when it is open (tests).
+  HelpViewer* helpViewer() const;
   int captionHeight() override;
   int frameBorderHeight() override;
   int scrollBarWidth() override;
@@ -157,6 +161,7 @@ class QtWindowServices : public QObject, public WindowServices {
   QWidget* dialogParent() const;
 
   QPointer<MainFrame> frame_;
+  QPointer<HelpViewer> help_;
   // The menu-bar menu, kept for a frame made after it was built.
   std::string barTitle_;
   std::vector<MenuItem> barItems_;

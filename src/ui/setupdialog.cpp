@@ -16,10 +16,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/help.h"
 #include "config/serverlist.h"
 #include "config/settings.h"
 #include "net/connection.h"
 #include "ui/convert.h"
+#include "ui/helpviewer.h"
 #include "ui/serverdialog.h"
 
 namespace quib::ui {
@@ -79,6 +81,7 @@ SetupDialog::SetupDialog(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  addHelpButton(buttons, kSetupTopic);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(pages_);
   layout->addWidget(buttons);

@@ -160,7 +160,6 @@ TEST_F(StartUpTest, MenuCommandsThatCannotActSayWhy) {
     const char* said;
   } cases[] = {
       {cmd::Timer, "* Timer: not available yet"},
-      {cmd::HelpContents, "* Help: there is no manual yet"},
       {cmd::DccSend, "*** Unable to resolve local host for DCC Send"},
   };
   for (const auto& c : cases) {

@@ -366,7 +366,7 @@ TEST_F(ClientTest, LogSwitchesTheWindowsLog) {
             (std::vector<Printed>{{"Notify List", "* This window cannot be logged", 1}}));
 }
 
-TEST_F(ClientTest, TitlebarFontAndHelp) {
+TEST_F(ClientTest, TitlebarAndFont) {
   run("/titlebar on the road", a->handle);
   EXPECT_EQ(win.frameCaption, "Quib32 on the road");
   EXPECT_EQ(quib::text.aptitle, "on the road");
@@ -374,10 +374,6 @@ TEST_F(ClientTest, TitlebarFontAndHelp) {
   EXPECT_EQ(win.frameCaption, "Quib32");
   EXPECT_EQ(run("/font", a->handle, true), 0);
   EXPECT_EQ(run("/font", a->handle), 1);
-  // There is no manual to show, and help says so and ends the command list.
-  clearAll();
-  EXPECT_EQ(run("//help join | /echo after", a->handle), 0);
-  EXPECT_EQ(last(a->handle), "* /help: there is no manual yet");
 }
 
 TEST_F(ClientTest, BeepReplacesTheRunningSequence) {

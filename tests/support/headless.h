@@ -70,6 +70,7 @@ class HeadlessWindows : public WindowServices {
   std::vector<std::string> existsShown;               // every file-exists dialog: name and size
   std::deque<FileExists> existsAnswers;               // None when empty
   std::vector<std::string> messageBoxes;
+  std::vector<std::string> helpShown;  // every manual page asked for, as page#anchor
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
   std::deque<std::optional<std::string>> textAnswers;  // text entries; cancelled when empty
@@ -119,6 +120,9 @@ class HeadlessWindows : public WindowServices {
   void cascadeWindows() override { arranged.push_back("cascade"); }
   void arrangeIcons() override { arranged.push_back("icons"); }
   void showAbout() override { arranged.push_back("about"); }
+  void showHelp(const std::string& page, const std::string& anchor) override {
+    helpShown.push_back(page + "#" + anchor);
+  }
   int captionHeight() override { return 18; }
   int frameBorderHeight() override { return 4; }
   int scrollBarWidth() override { return 16; }
