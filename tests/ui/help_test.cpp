@@ -5,9 +5,12 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "app/entrypoints.h"
@@ -20,6 +23,7 @@
 #include "support/tempdir.h"
 #include "ui/dccoptionsdialog.h"
 #include "ui/helpviewer.h"
+#include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
@@ -121,27 +125,48 @@ void HelpTest::linksStayInsideTheManual() {
 }
 
 void HelpTest::aDialogsHelpOpensItsPageBesideIt() {
-  ui::DccOptionsDialog dialog(nullptr);
-  QString byButton, byKey;
-  QWidget* owner = nullptr;
-  QTimer::singleShot(50, this, [&] {
-    auto* buttons = dialog.findChild<QDialogButtonBox*>();
-    QPushButton* help = buttons ? buttons->button(QDialogButtonBox::Help) : nullptr;
-    if (help) help->click();
-    if (browser()) {
-      byButton = browser()->source().fileName() + "#" + browser()->source().fragment();
-      owner = services_->helpViewer()->parentWidget();
-      browser()->open(QString::fromStdString(manualFolder + "/index.html"), {});
-    }
-    QTest::keyClick(&dialog, Qt::Key_F1);
-    if (browser()) byKey = browser()->source().fileName() + "#" + browser()->source().fragment();
-    dialog.reject();
-  });
-  dialog.exec();
-  QCOMPARE(byButton, QStringLiteral("dcc.html#dcc-options"));
-  QCOMPARE(byKey, byButton);
-  // A window of the dialog's own, so the dialog does not block it.
-  QCOMPARE(owner, &dialog);
+  struct Case {
+    const char* name;
+    std::function<QDialog*()> make;
+    int page;  // the tab shown, for a dialog of pages
+    QString opened;
+  };
+  const Case cases[] = {
+      {"DCC options", [] { return new ui::DccOptionsDialog(nullptr); }, -1,
+       QStringLiteral("dcc.html#dcc-options")},
+      {"options, first page", [] { return new ui::OptionsDialog(nullptr); }, 0,
+       QStringLiteral("options.html#irc-switches")},
+      {"options, URL catcher", [] { return new ui::OptionsDialog(nullptr); }, 7,
+       QStringLiteral("options.html#url-catcher")},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QDialog> dialog(c.make());
+    if (c.page >= 0) dialog->findChild<QTabWidget*>()->setCurrentIndex(c.page);
+    QString byButton, byKey;
+    QWidget* owner = nullptr;
+    const auto shown = [this] {
+      return browser() ? browser()->source().fileName() + "#" + browser()->source().fragment()
+                       : QString();
+    };
+    QTimer::singleShot(50, this, [&] {
+      auto* buttons = dialog->findChild<QDialogButtonBox*>();
+      QPushButton* help = buttons ? buttons->button(QDialogButtonBox::Help) : nullptr;
+      if (help) help->click();
+      byButton = shown();
+      if (browser()) {
+        owner = services_->helpViewer()->parentWidget();
+        browser()->open(QString::fromStdString(manualFolder + "/index.html"), {});
+      }
+      QTest::keyClick(dialog.get(), Qt::Key_F1);
+      byKey = shown();
+      dialog->reject();
+    });
+    dialog->exec();
+    QVERIFY2(byButton == c.opened, c.name);
+    QVERIFY2(byKey == c.opened, c.name);
+    // A window of the dialog's own, so the dialog does not block it.
+    QVERIFY2(owner == dialog.get(), c.name);
+  }
 }
 
 void HelpTest::aMissingManualIsOneLine() {
