@@ -16,6 +16,7 @@
 #include "config/options.h"
 #include "config/saveini.h"
 #include "net/connection.h"
+#include "net/connectrace.h"
 #include "net/identd.h"
 #include "net/setup.h"
 #include "net/socks.h"
@@ -206,6 +207,7 @@ void FrameTimer(int id) {
     // Each connect timer fires once: DoInitConnect stops both.
     case timer::FreshConnect: DoInitConnect(1); break;
     case timer::ConnectRetry: DoInitConnect(0); break;
+    case timer::NextAddress: connectRaceTimer(); break;
     default: break;
   }
 }

@@ -39,7 +39,7 @@ inline constexpr int ChannelDialog = 1029, AddressResults = 1030, FontDialog = 1
 // Frame timers.
 namespace timer {
 inline constexpr int Main = 120, Beep = 121, Playback = 122, Dde = 123, FreshConnect = 124,
-                     ConnectRetry = 125;
+                     ConnectRetry = 125, NextAddress = 126;
 }  // namespace timer
 
 }  // namespace quib

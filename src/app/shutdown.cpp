@@ -39,7 +39,7 @@ bool confirmed() {
 void stopTimers() {
   stopBeeps();
   for (int id :
-       {timer::FreshConnect, timer::ConnectRetry, timer::Dde, timer::Playback, timer::Main})
+       {timer::FreshConnect, timer::ConnectRetry, timer::NextAddress, timer::Dde, timer::Playback, timer::Main})
     ws().stopTimer(id);
 }
 

@@ -124,6 +124,11 @@ std::size_t hostend(std::string_view server) {
   return server.find(':', close == std::string_view::npos ? 0 : close);
 }
 
+std::size_t wordhostend(std::string_view word) {
+  const bool bareAddress = !word.starts_with('[') && word.find(':') != word.rfind(':');
+  return bareAddress ? std::string_view::npos : hostend(word);
+}
+
 std::string_view barehost(std::string_view host) {
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
     return host.substr(1, host.size() - 2);

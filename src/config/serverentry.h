@@ -33,6 +33,9 @@ std::string porttext(int port, bool tls);
 // Where the host of "host:ports..." ends: at the first ":", or after the "]"
 // of an IPv6 address written in brackets ("[::1]:6667").
 std::size_t hostend(std::string_view text);
+// The same for a server word typed by the user (a command, the command
+// line), where an IPv6 address may also stand bare, without a port.
+std::size_t wordhostend(std::string_view word);
 // The host without the brackets of an IPv6 address, and back: an address
 // with colons is written in brackets wherever a port may follow it.
 std::string_view barehost(std::string_view host);

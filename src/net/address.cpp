@@ -45,4 +45,24 @@ std::optional<std::uint32_t> parseDccNumber(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
+std::optional<NetAddress> ipv6ToAddress(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  NetAddress a;
+  a.ipv6 = true;
+  if (::inet_pton(AF_INET6, std::string(text).c_str(), a.v6.data()) != 1) return std::nullopt;
+  return a;
+}
+
+std::optional<NetAddress> literalAddress(std::string_view text) {
+  if (const std::optional<std::uint32_t> v4 = dottedToAddress(text)) return NetAddress{false, *v4, {}};
+  return ipv6ToAddress(text);
+}
+
+std::string addressText(const NetAddress& address) {
+  if (!address.ipv6) return addressToDotted(address.v4);
+  char out[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET6, address.v6.data(), out, sizeof out);
+  return out;
+}
+
 }  // namespace quib

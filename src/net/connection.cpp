@@ -14,6 +14,7 @@
 #include "config/serverlist.h"
 #include "config/settings.h"
 #include "net/address.h"
+#include "net/connectrace.h"
 #include "net/flood.h"
 #include "net/netservices.h"
 #include "net/servertls.h"
@@ -70,6 +71,7 @@ void closeConnection() {
   cancelLookup(HTaskHandle);
   TaskHandle = HTaskHandle = 0;
   endServerTls();
+  endConnectRace();
   netClose(Sock);
   netClose(nSocket);
   Sock = nSocket = NoSocket;
@@ -114,7 +116,7 @@ void ConnectionMessage(int message, std::intptr_t a, std::intptr_t b) {
       DoConnect(a, b);
       break;
     case wm::ServerConnected:
-      DoLogon(static_cast<int>(a), b);
+      connectAttemptDone(static_cast<int>(a), b);
       break;
     case wm::ServerSocket:
       // Events of a socket closed since are no news of this connection.

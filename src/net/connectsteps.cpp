@@ -17,6 +17,7 @@
 #include "config/settings.h"
 #include "net/address.h"
 #include "net/connection.h"
+#include "net/connectrace.h"
 #include "net/flood.h"
 #include "net/identd.h"
 #include "net/localaddress.h"
@@ -34,7 +35,7 @@ namespace {
 // A server given as host[:port], "+port" for TLS; a missing, empty, zero or
 // unreadable port is the default one.
 void takeServerAndPort(std::string_view server) {
-  const std::size_t colon = hostend(server);
+  const std::size_t colon = wordhostend(server);
   const std::string_view host = barehost(server.substr(0, colon));
   const PortChoice port =
       colon == std::string_view::npos ? PortChoice{} : portchoice(server.substr(colon + 1));
@@ -187,11 +188,12 @@ void DoResolveHost() {
                : fmt::sprintf("Local host: (%s)", szsip),
      kInfo);
   ippa = dottedToAddress(szCHN);
-  if (ippa) {
+  if (ippa || ipv6ToAddress(szCHN)) {
     DoConnect(0, 0);
     return;
   }
-  TaskHandle = lookupName(szCHN, 0, wm::ServerResolved);
+  // A SOCKS 4 proxy reaches IPv4 addresses only.
+  TaskHandle = lookupName(szCHN, 0, wm::ServerResolved, !ufw);
   if (!TaskHandle && !Connected) werr("*** Unable to resolve IRC server");
 }
 
@@ -199,30 +201,33 @@ void DoConnect(LookupHandle handle, std::intptr_t result) {
   // Only the lookup under way may go on with the connect.
   if (handle != TaskHandle || !Connecting) return;
   TaskHandle = 0;
-  std::uint32_t address = 0;
+  std::vector<NetAddress> addresses;
   if (ippa) {
-    address = *ippa;
+    addresses.push_back(NetAddress{false, *ippa, {}});
+  } else if (const std::optional<NetAddress> six = ipv6ToAddress(szCHN)) {
+    addresses.push_back(*six);
   } else {
     const LookupResult* found = lookupResult(handle);
-    if (netError(result) != 0 || !found || found->addresses.empty()) {
-      if (!Connected) werr("*** Unable to resolve IRC server");
-      return;
+    if (netError(result) == 0 && found) {
+      for (const NetAddress& a : found->both) addresses.push_back(a);
+      if (addresses.empty())
+        for (const std::uint32_t a : found->addresses) addresses.push_back(NetAddress{false, a, {}});
     }
-    address = found->addresses.front();
   }
   if (ufw) {
-    DoSOCKserver(address);
+    const auto v4 = std::find_if(addresses.begin(), addresses.end(),
+                                 [](const NetAddress& a) { return !a.ipv6; });
+    if (v4 != addresses.end())
+      DoSOCKserver(v4->v4);
+    else if (!Connected)
+      werr("*** Unable to resolve IRC server");
     return;
   }
-  Sock = netSocket();
-  if (Sock == NoSocket) {
-    Pp(statwin, "*** Unable to create socket", kFeedback);
-    DoDisconnect();
+  if (addresses.empty()) {
+    if (!Connected) werr("*** Unable to resolve IRC server");
     return;
   }
-  ns().selectEvents(Sock, 0, wm::ServerConnected, NetConnect);
-  if (!netConnect(Sock, address, static_cast<std::uint16_t>(Port)) && !Connected)
-    werr("*** Unable to connect to IRC server");
+  startConnectRace(connectorder(addresses));
 }
 
 std::string logonUserName(std::string_view email) {

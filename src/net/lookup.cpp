@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -28,6 +30,7 @@ struct Job {
   Hwnd target = 0;
   int message = 0;
   bool byAddress = false;
+  bool bothFamilies = false;
   std::string name;
   std::uint32_t address = 0;
   LookupResult result;
@@ -65,7 +68,7 @@ void fitResult(LookupResult& r) {
 
 void resolveName(Job& job) {
   addrinfo hints{};
-  hints.ai_family = AF_INET;
+  hints.ai_family = job.bothFamilies ? AF_UNSPEC : AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_CANONNAME;
   addrinfo* list = nullptr;
@@ -76,15 +79,25 @@ void resolveName(Job& job) {
   }
   job.result.name = list->ai_canonname ? list->ai_canonname : job.name;
   for (addrinfo* a = list; a; a = a->ai_next) {
+    if (a->ai_family == AF_INET6 && job.result.both.size() < kLookupBothMax) {
+      NetAddress six;
+      six.ipv6 = true;
+      const auto* sa6 = reinterpret_cast<const sockaddr_in6*>(a->ai_addr);
+      std::memcpy(six.v6.data(), &sa6->sin6_addr, six.v6.size());
+      if (std::find(job.result.both.begin(), job.result.both.end(), six) == job.result.both.end())
+        job.result.both.push_back(six);
+    }
     if (a->ai_family != AF_INET) continue;
     std::uint32_t address =
         ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr);
     bool seen = false;
     for (std::uint32_t known : job.result.addresses) seen = seen || known == address;
     if (!seen) job.result.addresses.push_back(address);
+    if (!seen && job.bothFamilies && job.result.both.size() < kLookupBothMax)
+      job.result.both.push_back(NetAddress{false, address, {}});
   }
   ::freeaddrinfo(list);
-  if (job.result.addresses.empty()) job.error = NetNoData;
+  if (job.result.addresses.empty() && job.result.both.empty()) job.error = NetNoData;
 }
 
 void resolveAddress(Job& job) {
@@ -136,8 +149,9 @@ LookupHandle start(std::shared_ptr<Job> job) {
 
 }  // namespace
 
-LookupHandle lookupName(const std::string& name, Hwnd target, int message) {
+LookupHandle lookupName(const std::string& name, Hwnd target, int message, bool bothFamilies) {
   auto job = std::make_shared<Job>();
+  job->bothFamilies = bothFamilies;
   job->target = target;
   job->message = message;
   job->name = name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/windowservices.h"
+#include "net/address.h"
 
 namespace quib {
 
@@ -24,11 +25,17 @@ inline constexpr std::size_t kLookupResultSize = 1024;
 struct LookupResult {
   std::string name;                      // the official name; at most 255 characters
   std::vector<std::uint32_t> addresses;  // IPv4, host order, first one first
+  // With both families asked for: every address, IPv6 ones too, in the
+  // resolver's order of preference (at most kLookupBothMax).
+  std::vector<NetAddress> both;
 };
+inline constexpr std::size_t kLookupBothMax = 16;
 
-// Looks up the addresses of a name (a dotted number answers itself). 0 when
-// the lookup cannot be started.
-LookupHandle lookupName(const std::string& name, Hwnd target, int message);
+// Looks up the addresses of a name (a dotted number answers itself); with
+// bothFamilies the IPv6 addresses as well. 0 when the lookup cannot be
+// started.
+LookupHandle lookupName(const std::string& name, Hwnd target, int message,
+                        bool bothFamilies = false);
 // Looks up the name of an address (host order).
 LookupHandle lookupAddress(std::uint32_t address, Hwnd target, int message);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 
 #include "net/netservices.h"
@@ -50,6 +51,12 @@ int netLastError() {
 
 int netSocket() {
   int s = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  return s < 0 ? failed(NoSocket) : s;
+}
+
+int netSocketFor(const NetAddress& address) {
+  if (!address.ipv6) return netSocket();
+  int s = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   return s < 0 ? failed(NoSocket) : s;
 }
 
@@ -108,6 +115,17 @@ bool netConnect(int sock, std::uint32_t address, std::uint16_t port) {
   sockaddr_in sa = ipv4(address, port);
   if (::connect(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return true;
   // An interrupted non-blocking connect carries on by itself.
+  if (errno == EINPROGRESS || errno == EINTR) return true;
+  return failed(false);
+}
+
+bool netConnectTo(int sock, const NetAddress& address, std::uint16_t port) {
+  if (!address.ipv6) return netConnect(sock, address.v4, port);
+  sockaddr_in6 sa{};
+  sa.sin6_family = AF_INET6;
+  sa.sin6_port = htons(port);
+  std::memcpy(&sa.sin6_addr, address.v6.data(), address.v6.size());
+  if (::connect(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) return true;
   if (errno == EINPROGRESS || errno == EINTR) return true;
   return failed(false);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "net/address.h"
 #include "net/neterror.h"
 
 namespace quib {
@@ -26,6 +27,8 @@ int netLastError();
 
 // A TCP socket, non-blocking and closed on exec.
 int netSocket();
+// A TCP socket of the address's family, for the server connection.
+int netSocketFor(const NetAddress& address);
 // A datagram socket, for learning the local address.
 int netDatagramSocket();
 
@@ -43,6 +46,7 @@ int netAccept(int sock, std::uint32_t* peerAddress = nullptr, std::uint16_t* pee
 // Starts connecting; true when connected or under way (the connect-done
 // event tells how it ended).
 bool netConnect(int sock, std::uint32_t address, std::uint16_t port);
+bool netConnectTo(int sock, const NetAddress& address, std::uint16_t port);
 
 // Sends what the socket takes now: the count taken (possibly short), or
 // NetWouldBlock, or NetFailed. A short send asks for a write-ready event.

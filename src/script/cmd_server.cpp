@@ -36,9 +36,7 @@ bool alldigits(std::string_view word) {
 void selecthost(const CommandCall& call, std::size_t first, bool tls) {
   const std::string& word = call.word(first);
   std::size_t next = first + 1;
-  // An IPv6 address without brackets has no port of its own.
-  const bool bareAddress = !word.starts_with('[') && word.find(':') != word.rfind(':');
-  const std::size_t colon = bareAddress ? std::string::npos : hostend(word);
+  const std::size_t colon = wordhostend(word);
   PortChoice port;
   if (colon != std::string::npos)
     port = portchoice(std::string_view(word).substr(colon + 1));

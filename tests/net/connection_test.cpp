@@ -348,6 +348,7 @@ TEST_F(ConnectStartTest, ServerFromTheCommandLine) {
       {"[::1]:6667", "::1", 6667, false},
       {"[2001:db8::1]:+7000", "2001:db8::1", 7000, true},
       {"[::1]", "::1", 6667, false},
+      {"2001:db8::1", "2001:db8::1", 6667, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.given);
