@@ -15,6 +15,7 @@
 #include "config/secrets.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
+#include "config/starterservers.h"
 #include "util/text.h"
 
 namespace quib {
@@ -329,6 +330,8 @@ void loadini() {
   loadfiles();
   migrateList("Servers", "[Servers]", "Servers", {"sv", "n"}, ListType::Servers, szServersFile,
               szhost, writeServers);
+  // A first start offers the large networks; the first save writes them.
+  if (szhost.empty() && !fileExists(szServersFile)) szhost = starterservers();
   fillpasswords(szhost);
   migrateList("WWW", "[Urls]", "Urls", {"w"}, ListType::Urls, szURLFile, szurl, writeUrls);
   loadbrowserandfinger();

@@ -175,8 +175,10 @@ TEST_F(ShutdownTest, AFailedSaveAtShutdownIsToldAndTheOldFileKept) {
     ASSERT_TRUE(FrameClose(false));
   }
   // The windows are gone by then: standard error, and the exit status.
+  // The first start's server list could not be written either.
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "quib: Error writing to file [" + szINI + "]: settings not saved\n");
+            "quib: Error writing to file [" + szServersFile + "]: settings not saved\n" +
+                "quib: Error writing to file [" + szINI + "]: settings not saved\n");
   EXPECT_TRUE(changesLost());
   EXPECT_EQ(readFile("quib.ini"), before);
 }

@@ -115,7 +115,7 @@ TEST_F(LoadIni, ServerMigrationCases) {
        "[Servers]\nn0=cSERVER:c:3\n",
        {"cSERVER:c:3"},
        false},
-      {"no n0 or sv0: nothing to move", "[Servers]\nx=a:1\n", "", {}, true},
+      {"no n0 or sv0: nothing to move", "[Servers]\nx=a:1\n", "[Servers]\n", {}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,6 +129,34 @@ TEST_F(LoadIni, ServerMigrationCases) {
     loadini();
     EXPECT_EQ(texts(szhost), c.expected);
     EXPECT_EQ(hasSection("Servers", szINI), c.oldSectionStays);
+  }
+}
+
+TEST_F(LoadIni, AFirstStartOffersTheLargeNetworksAtTheirTlsPorts) {
+  for (const bool serversFile : {false, true}) {
+    SCOPED_TRACE(serversFile ? "servers.ini exists" : "first start");
+    resetSettings();
+    resetProfiles();
+    szPATH = dir.folder();
+    szINI = path("quib.ini");
+    std::filesystem::remove(path("servers.ini"));
+    if (serversFile) write("servers.ini", "");
+    loadini();
+    if (serversFile) {
+      EXPECT_TRUE(szhost.empty());
+      continue;
+    }
+    ASSERT_GE(szhost.size(), 5u);
+    EXPECT_EQ(szhost.front().text, "Libera.ChatSERVER:irc.libera.chat:+6697GROUP:Libera");
+    for (const LineNode& entry : szhost) {
+      SCOPED_TRACE(entry.text);
+      extractserv(entry.text);
+      EXPECT_TRUE(ServerTls);
+      EXPECT_EQ(Port, 6697);
+      EXPECT_FALSE(szGroup.empty());
+    }
+    // Nothing is written until the first save.
+    EXPECT_FALSE(std::filesystem::exists(path("servers.ini")));
   }
 }
 
@@ -451,7 +479,8 @@ TEST_F(LoadIni, AFirstStartWritesACompleteSettingsFile) {
   EXPECT_EQ(getProfile("Quib", "host", "", 700, szINI), "HomeSERVER:irc.home:6667");
   EXPECT_EQ(getProfile("Files", "aliases", "", 700, szINI), path("aliases.ini"));
   EXPECT_EQ(getProfile("FileServer", "Warning", "", 700, szINI), "On");
-  EXPECT_EQ(read("servers.ini"), "[Servers]\n");
+  // With the starter list of a first start.
+  EXPECT_EQ(read("servers.ini").rfind("[Servers]\nn0=Libera.ChatSERVER:irc.libera.chat:+6697", 0), 0u);
 
   // And it all reads back as it was.
   resetSettings();

@@ -104,7 +104,10 @@ void FirstStartTest::setupDialogTypedIntoConnectsAndJoins() {
     } else if (step == 2 && qobject_cast<ui::SetupDialog*>(modal)) {
       step = 3;
       auto* list = child<QListWidget>(modal, "servers");
-      selected = list->count() == 1 && list->item(0)->isSelected();
+      // The added server follows the starter list, and only it is selected.
+      selected = list->count() > 1 && list->selectedItems().size() == 1 &&
+                 list->item(list->count() - 1)->isSelected() &&
+                 list->item(0)->text() == QStringLiteral("Libera.Chat");
       // Without a nick the dialog stays, with the focus on the nick.
       child<QPushButton>(modal, "connect")->click();
       if (QWidget* focus = modal->focusWidget()) refusedFocus = focus->objectName();
@@ -139,7 +142,9 @@ void FirstStartTest::setupDialogTypedIntoConnectsAndJoins() {
 
   // What was typed is kept for the next start.
   QVERIFY(home.read("quib.ini").find("nick=firststart") != std::string::npos);
-  QVERIFY(home.read("servers.ini").find("n0=Local testSERVER:127.0.0.1:") != std::string::npos);
+  const std::string servers = home.read("servers.ini");
+  QVERIFY(servers.find("=Local testSERVER:127.0.0.1:") != std::string::npos);
+  QVERIFY(servers.find("n0=Libera.ChatSERVER:irc.libera.chat:+6697") != std::string::npos);
   FrameClose(false);
   AfterLoop();
   platform = nullptr;
