@@ -137,7 +137,9 @@ void sendCredentials() {
 
 CapSettings capSettingsForServer() {
   CapSettings s;
-  s.negotiate = equalsIgnoreCase(getProfile("IRCv3", "caps", "off", 10, szINI), "on");
+  // A server reached over TLS is one of today's: it negotiates.
+  s.negotiate =
+      ServerTls || equalsIgnoreCase(getProfile("IRCv3", "caps", "off", 10, szINI), "on");
   SaslLogin login = loadSaslLogin(szDesc);
   s.account = std::move(login.account);
   s.password = std::move(login.password);

@@ -2,8 +2,9 @@
 // IRCv3 capability negotiation: CAP LS 302 at logon, requests for the
 // capabilities this client acts on, SASL through AUTHENTICATE, and CAP END
 // on every path so that the logon never waits on it. It runs only when the
-// user turned it on ([IRCv3] caps=on) or set a SASL account for the server,
-// so a plain logon stays the lines it always was. Main thread only.
+// user turned it on ([IRCv3] caps=on), set a SASL account for the server or
+// reaches it over TLS, so a plain logon stays the lines it always was. Main
+// thread only.
 
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "app/frame.h"
 #include "app/window.h"
 #include "config/serverentry.h"
+#include "irc/capabilities.h"
 #include "net/connection.h"
 #include "net/servertls.h"
 #include "script/evaluate.h"
@@ -117,6 +118,8 @@ TEST_F(TlsConnectionTest, LogsOnOverTlsToAServerWhoseCertificateChecksOut) {
     ASSERT_TRUE(logOn("#tls")) << testing::PrintToString(lines(status));
     // The server itself tells how the link is encrypted, in its message of the day.
     EXPECT_EQ(count(status, "Connected using Cipher"), ++logons);
+    // A server reached over TLS negotiates its capabilities.
+    EXPECT_TRUE(capEnabled("multi-prefix"));
     EXPECT_TRUE(refusal().empty());
     DoDisconnect();
   }
