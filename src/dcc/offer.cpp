@@ -1,6 +1,11 @@
 // Reading DCC requests.
 #include "dcc/offer.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "net/address.h"
+
 namespace quib::dcc {
 
 namespace {
@@ -57,9 +62,27 @@ std::optional<std::uint64_t> dccnumber(std::string_view text, std::uint64_t max)
   return value;
 }
 
+namespace {
+
+// The number form, or an address text as clients on IPv6 connections send
+// it: one that is an IPv4 address written as IPv6 ("::ffff:192.0.2.1")
+// names that IPv4 address. Other IPv6 addresses are not reachable from here
+// (DCC is IPv4), so they are refused as any unreadable address is.
+std::optional<std::uint64_t> offeraddress(std::string_view text) {
+  if (text.find(':') == std::string_view::npos) return dccnumber(text, 0xFFFFFFFFu);
+  const std::optional<NetAddress> six = ipv6ToAddress(text);
+  if (!six) return std::nullopt;
+  static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  if (!std::equal(std::begin(kMapped), std::end(kMapped), six->v6.begin())) return std::nullopt;
+  return std::uint64_t{six->v6[12]} << 24 | std::uint64_t{six->v6[13]} << 16 |
+         std::uint64_t{six->v6[14]} << 8 | six->v6[15];
+}
+
+}  // namespace
+
 std::optional<ChatOffer> parsechatoffer(const std::vector<std::string>& tokens) {
   if (tokens.size() < 5) return std::nullopt;
-  const auto address = dccnumber(tokens[3], 0xFFFFFFFFu);
+  const auto address = offeraddress(tokens[3]);
   const auto port = dccnumber(tokens[4], kMostPort);
   if (!address || !port) return std::nullopt;
   return ChatOffer{static_cast<std::uint32_t>(*address), *port};
@@ -77,7 +100,7 @@ std::optional<SendOffer> parsesendoffer(const std::vector<std::string>& tokens) 
     offer.name = tokens[2];
   }
   if (offer.name.size() > kMostNameLength || last + 2 >= tokens.size()) return std::nullopt;
-  const auto address = dccnumber(tokens[last + 1], 0xFFFFFFFFu);
+  const auto address = offeraddress(tokens[last + 1]);
   const auto port = dccnumber(tokens[last + 2], kMostPort);
   if (!address || !port) return std::nullopt;
   offer.address = static_cast<std::uint32_t>(*address);

@@ -52,6 +52,30 @@ TEST(ChatOffer, NeedsAnAddressAndAPortThatAreNumbers) {
     EXPECT_FALSE(parsechatoffer(dcctokens(bad))) << bad;
 }
 
+TEST(ChatOffer, AnIpv4AddressWrittenAsIpv6IsThatAddress) {
+  const struct {
+    const char* text;
+    std::optional<std::uint32_t> address;
+  } cases[] = {
+      {"\x01""DCC CHAT chat ::ffff:192.0.2.7 1024\x01", 0xC0000207u},
+      {"\x01""DCC SEND f ::FFFF:127.0.0.1 1024 5\x01", 0x7F000001u},
+      // Not reachable over IPv4.
+      {"\x01""DCC CHAT chat 2001:db8::1 1024\x01", std::nullopt},
+      {"\x01""DCC CHAT chat ::1 1024\x01", std::nullopt},
+      {"\x01""DCC CHAT chat ::ffff:1.2.3 1024\x01", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto tokens = dcctokens(c.text);
+    std::optional<std::uint32_t> got;
+    if (tokens[1] == "CHAT") {
+      if (const auto offer = parsechatoffer(tokens)) got = offer->address;
+    } else if (const auto offer = parsesendoffer(tokens)) {
+      got = offer->address;
+    }
+    EXPECT_EQ(got, c.address) << c.text;
+  }
+}
+
 TEST(SendOffer, ReadsPlainAndQuotedNamesWithTheirFields) {
   struct Case {
     const char* text;
