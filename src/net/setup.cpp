@@ -238,8 +238,13 @@ ServerCheck checkserver(ServerFields* fields, const LineNode* editnl) {
   if (findserv(fields->description, editnl)) return ServerCheck::Duplicate;
   fields->host = firstWord(fields->host);
   if (fields->host.empty()) return ServerCheck::NoServer;
-  if (fields->host.find(':') != std::string::npos || marked(fields->host))
-    return ServerCheck::BadServer;
+  // An IPv6 address is kept in brackets, so the ports still follow the host.
+  if (fields->host.find(':') != std::string::npos) {
+    const std::string_view bare = barehost(fields->host);
+    if (!ipv6ToAddress(bare)) return ServerCheck::BadServer;
+    fields->host = bracketedhost(bare);
+  }
+  if (marked(fields->host)) return ServerCheck::BadServer;
   if (fields->ports.empty()) return ServerCheck::NoPorts;
   if (fields->ports.find_first_not_of("0123456789,+") != std::string::npos)
     return ServerCheck::BadPorts;

@@ -251,10 +251,14 @@ TEST_F(SetupTest, ServerDialogChecksItsFieldsInOrder) {
       {{"New", "  ", "1", "", ""}, nullptr, ServerCheck::NoServer},
       {{"New", "h", "", "", ""}, nullptr, ServerCheck::NoPorts},
       {{"New", "irc.new x", "1", "", ""}, nullptr, ServerCheck::Ok},
+      // An IPv6 address goes into brackets; a TLS port keeps its "+".
+      {{"Six", "::1", "+6697", "", ""}, nullptr, ServerCheck::Ok},
+      {{"Six", "[2001:db8::1]", "6667,+6697", "", ""}, nullptr, ServerCheck::Ok},
       // What would end a part of the entry early.
       {{"aSERVER:b", "h", "1", "", ""}, nullptr, ServerCheck::BadDescription},
       {{"aGROUP:b", "h", "1", "", ""}, nullptr, ServerCheck::BadDescription},
       {{"New", "irc.new:6668", "1", "", ""}, nullptr, ServerCheck::BadServer},
+      {{"New", "::1:6668:x", "1", "", ""}, nullptr, ServerCheck::BadServer},
       {{"New", "hGROUP:x", "1", "", ""}, nullptr, ServerCheck::BadServer},
       {{"New", "h", "6667:pw", "", ""}, nullptr, ServerCheck::BadPorts},
       {{"New", "h", "6667, 6668", "", ""}, nullptr, ServerCheck::BadPorts},
@@ -278,6 +282,12 @@ TEST_F(SetupTest, ServerDialogChecksItsFieldsInOrder) {
   ServerFields cut{"New", "irc.new x", "1", "", ""};
   ASSERT_EQ(checkserver(&cut, nullptr), ServerCheck::Ok);
   EXPECT_EQ(cut.host, "irc.new");
+  ServerFields six{"Six", "::1", "+6697", "", ""};
+  ASSERT_EQ(checkserver(&six, nullptr), ServerCheck::Ok);
+  extractserv(buildentry(six));
+  EXPECT_EQ(szHostName, "::1");
+  EXPECT_EQ(Port, 6697);
+  EXPECT_TRUE(ServerTls);
 }
 
 TEST_F(SetupTest, MissingSetupNamesTheFields) {
