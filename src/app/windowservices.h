@@ -258,6 +258,11 @@ class WindowServices {
   // (none when it cannot be read, and then it cannot be resumed).
   virtual FileExists askFileExists(const std::string& name, std::optional<std::uint64_t> size,
                                    int seconds) = 0;
+  // The warning about definitions in an old format in the settings file,
+  // with the backup's name to edit; it ends only through its Convert!
+  // button, answering the name as typed.
+  virtual std::string askBackupName(const std::string& settingsFile,
+                                    const std::string& proposed) = 0;
   // One-line text entry; nothing when cancelled.
   virtual std::optional<std::string> askText(const std::string& title, const std::string& prompt,
                                              const std::string& proposed) = 0;

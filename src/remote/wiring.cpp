@@ -9,6 +9,7 @@
 #include "app/hooks.h"
 #include "irc/hooks.h"
 #include "remote/addressrequests.h"
+#include "remote/convert.h"
 #include "remote/ctcp.h"
 #include "remote/definitioncheck.h"
 #include "remote/definitions.h"
@@ -31,6 +32,8 @@ void wireRemote() {
   handleFrameMessage(wm::AddressResults, [](int, std::intptr_t, std::intptr_t) { showuwho(); });
   using lifecycle::Moment;
   // Start-up has read the lists: a definition that can never fire is told.
+  // Old definitions are converted before the lists are checked.
+  lifecycle::subscribe(Moment::SettingsLoaded, checkformat);
   lifecycle::subscribe(Moment::SettingsLoaded, [] { reportdefinitionfaults(RemoteList::All); });
   lifecycle::subscribe(Moment::SettingsLoaded, dopopups);
   lifecycle::subscribe(Moment::Connect, freewi);

@@ -30,6 +30,7 @@
 #include "app/frame.h"
 #include "app/print.h"
 #include "ui/childwindow.h"
+#include "ui/convertdialog.h"
 #include "ui/convert.h"
 #include "ui/dccgetdialog.h"
 #include "ui/dccsenddialog.h"
@@ -563,6 +564,13 @@ void QtWindowServices::setBarMenu(const std::string& title, const std::vector<Me
   barTitle_ = title;
   barItems_ = items;
   if (frame_) frame_->setBarMenu(barTitle_, barItems_);
+}
+
+std::string QtWindowServices::askBackupName(const std::string& settingsFile,
+                                            const std::string& proposed) {
+  ConvertDialog dialog(dialogParent(), settingsFile, proposed);
+  dialog.exec();
+  return dialog.backupName();
 }
 
 bool QtWindowServices::listFocused(Hwnd w) {

@@ -95,6 +95,7 @@ class QtWindowServices : public QObject, public WindowServices {
   std::vector<int> listSelection(Hwnd w) override;
   int popupMenu(Hwnd w, const std::vector<MenuItem>& items) override;
   void setBarMenu(const std::string& title, const std::vector<MenuItem>& items) override;
+  std::string askBackupName(const std::string& settingsFile, const std::string& proposed) override;
   bool listFocused(Hwnd w) override;
 
   FontId createFont(const std::string& face, int size, int weight) override;

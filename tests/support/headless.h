@@ -71,6 +71,8 @@ class HeadlessWindows : public WindowServices {
   std::deque<FileExists> existsAnswers;               // None when empty
   std::vector<std::string> messageBoxes;
   std::vector<std::string> helpShown;  // every manual page asked for, as page#anchor
+  std::deque<std::string> backupAnswers;  // names typed in the conversion warning
+  std::vector<std::string> backupShown;   // the names it was shown with
   std::optional<std::string> saveAnswer;  // what the save dialog answers
   std::optional<std::string> openAnswer;  // what the open-file dialog answers
   std::deque<std::optional<std::string>> textAnswers;  // text entries; cancelled when empty
@@ -233,6 +235,13 @@ class HeadlessWindows : public WindowServices {
     if (!sendAnswer) return false;
     fields = *sendAnswer;
     return true;
+  }
+  std::string askBackupName(const std::string&, const std::string& proposed) override {
+    backupShown.push_back(proposed);
+    if (backupAnswers.empty()) return proposed;
+    const std::string answer = backupAnswers.front();
+    backupAnswers.pop_front();
+    return answer;
   }
   void messageBox(const std::string& title, const std::string& text) override {
     messageBoxes.push_back(title + ": " + text);
