@@ -220,6 +220,10 @@ int doreadid(IdentifierCall& call) {
 int doreadiniid(IdentifierCall& call) {
   std::array<std::string, 3> words;
   auto word = std::next(call.at);
+  // "-n" before the file keeps the value as it stands.
+  const Token* first = takeword(call, word);
+  const bool literal = first && equalsIgnoreCase(wordtext(*first), "-n");
+  if (literal) ++word;
   for (std::string& taken : words) {
     const Token* t = takeword(call, word);
     if (!t || wordtext(*t).empty()) {
@@ -230,8 +234,12 @@ int doreadiniid(IdentifierCall& call) {
     ++word;
   }
   call.tokens.erase(std::next(call.at), word);
-  const std::string value =
+  std::string value =
       getProfile(words[1], words[2], "", kFilePiece + 1, scriptpath(words[0]).string());
+  if (literal) {
+    call.value = std::move(value);
+    return Continue;
+  }
   return spreadvalue(call, value, "readini");
 }
 

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"$readini x.ini S K tail", {"T hello me tail"}},
                       ReadCase{"$readini x.ini s empty", {"T "}},
                       ReadCase{"$readini none.ini s k $readini x.ini t k", {"T "}},
-                      ReadCase{"$readini x.ini s bar", {"T v", "T w"}}));
+                      ReadCase{"$readini x.ini s bar", {"T v", "T w"}},
+                      ReadCase{"$readini -n x.ini s bar", {"T v | t w"}},
+                      ReadCase{"$readini -N x.ini s k", {"T hello $me"}}));
 
 TEST_F(EvalTest, ReadValueTakesPartInConditions) {
   writeFile("f.txt", "one\n");
