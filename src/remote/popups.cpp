@@ -11,6 +11,7 @@
 #include "remote/definitions.h"
 #include "script/evaluate.h"
 #include "script/tokens.h"
+#include "services/finger.h"
 
 namespace quib {
 
@@ -238,6 +239,7 @@ void popupRightClick(Hwnd window, bool onNickList) {
       items = builtpopup(onNickList ? PopupKind::NickList : PopupKind::Main);
       break;
     case WindowKind::Query: items = builtpopup(PopupKind::Query); break;
+    case WindowKind::Finger: fingerwindowmenu(window); return;
     default: break;
   }
   if (items.empty()) {

@@ -65,8 +65,9 @@ bool PerformPopupAlias(Hwnd window, PopupKind kind, int item);
 bool ProcessPopupMenu(Hwnd window, int item);
 
 // A right click in a status, channel, query or chat window opens the menu
-// for it; any other window, or no menu, beeps. (The notify window puts the
-// query menu in front of its own items.)
+// for it, the finger window its own fixed menu; any other window, or no
+// menu, beeps. (The notify window puts the query menu in front of its own
+// items.)
 void popupRightClick(Hwnd window, bool onNickList);
 
 // The popup editor (menu command 108), over the four lists.

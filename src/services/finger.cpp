@@ -276,6 +276,28 @@ void FingerCommand() {
   showFingerDialog();
 }
 
+void fingerwindowmenu(Hwnd window) {
+  // The item numbers of the finger window's menu: the dialog (or the
+  // cancel), then the addresses.
+  constexpr int kDialog = 3631;
+  constexpr std::size_t kAddresses = 5;
+  std::vector<MenuItem> items;
+  std::vector<std::string> addresses;
+  items.push_back({kDialog, fingerRunning ? "Cancel Fin&ger" : "Fin&ger..."});
+  if (!fingerRunning)
+    for (const LineNode& node : szfinger) {
+      if (addresses.size() == kAddresses) break;
+      addresses.push_back(node.text);
+      items.push_back({kDialog + static_cast<int>(addresses.size()), node.text});
+    }
+  const int choice = ws().popupMenu(window, items);
+  if (choice == kDialog) {
+    FingerCommand();
+  } else if (choice > kDialog && choice <= kDialog + static_cast<int>(addresses.size())) {
+    dofinger(addresses[static_cast<std::size_t>(choice - kDialog - 1)], false);
+  }
+}
+
 void resetFinger() {
   fwerr("");
   faddr.clear();

@@ -64,6 +64,10 @@ void showFingerDialog();
 // The menu entry: cancels a running query, else opens the dialog.
 void FingerCommand();
 
+// A right click in the finger window: "Fin&ger..." and the first five
+// addresses of the history, or "Cancel Fin&ger" while a query runs.
+void fingerwindowmenu(Hwnd window);
+
 // Back to no query and an empty buffer (tests).
 void resetFinger();
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/entrypoints.h"
 #include "app/framenumbers.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -400,6 +401,35 @@ TEST_F(FingerTest, TheDialogProposesTheHistoryAndCanEmptyIt) {
   CommandHandler(cmd::Finger);  // cancelled, with the history emptied
   EXPECT_TRUE(szfinger.empty());
   EXPECT_EQ(readFile("quib.ini").find("n0="), std::string::npos);
+}
+
+// The window's menu: the dialog and the first five addresses, or only the
+// cancel while a query runs.
+TEST_F(FingerTest, TheWindowsMenuFingersAnAddressOfTheHistory) {
+  for (const char* a : {"a@x", "b@x", "c@127.0.0.1", "d@x", "e@x", "f@x"})
+    szfinger.aline(a, false, 0);
+  MakeNewWindow("Finger Window");
+  ASSERT_TRUE(fingerwin);
+  RawFingerServer server;
+  server.reply = "ok\r\n";
+  fingerClientPort = server.port;
+  win.menuChoices = {3634};
+  ChildRightClick(fingerwin, false);
+  ASSERT_EQ(win.popups.size(), 1u);
+  std::vector<std::string> texts;
+  for (const MenuItem& item : win.popups.back()) texts.push_back(item.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Fin&ger...", "a@x", "b@x", "c@127.0.0.1", "d@x",
+                                             "e@x"}));
+  ASSERT_TRUE(InFinger());
+  ChildRightClick(fingerwin, false);
+  ASSERT_EQ(win.popups.size(), 2u);
+  ASSERT_EQ(win.popups.back().size(), 1u);
+  EXPECT_EQ(win.popups.back().front().text, "Cancel Fin&ger");
+  ASSERT_TRUE(runUntil([&] {
+    server.step();
+    return ended();
+  }));
+  EXPECT_EQ(server.query, "c\r\n");
 }
 
 // The server side: a fresh finger file, the server on a port of its own.
