@@ -76,7 +76,8 @@ std::string capName(std::string_view item) {
 }
 
 bool wantsSasl() {
-  return !state.settings.account.empty() && !state.settings.password.empty();
+  const CapSettings& s = state.settings;
+  return !s.account.empty() && (s.external || !s.password.empty());
 }
 
 // Asks for whatever is offered and wanted but not on yet, in lines that fit.
@@ -106,7 +107,7 @@ void afterAnswers() {
   if (state.pendingRequests > 0 || !state.open || state.saslRunning) return;
   if (wantsSasl() && state.enabled.count("sasl")) {
     state.saslRunning = true;
-    Sendline("AUTHENTICATE PLAIN\r\n", 0);
+    Sendline(state.settings.external ? "AUTHENTICATE EXTERNAL\r\n" : "AUTHENTICATE PLAIN\r\n", 0);
     return;
   }
   if (wantsSasl()) say("*** SASL: the server does not offer it; logging on without an account");
@@ -143,6 +144,9 @@ CapSettings capSettingsForServer() {
   SaslLogin login = loadSaslLogin(szDesc);
   s.account = std::move(login.account);
   s.password = std::move(login.password);
+  const bool certificate = !szDesc.empty() && safeKey(szDesc) &&
+                           !getProfile("ClientCerts", szDesc, "", 700, szINI).empty();
+  s.external = ServerTls && certificate && !s.account.empty() && s.password.empty();
   s.disconnectOnSaslFailure =
       equalsIgnoreCase(getProfile("IRCv3", "saslfailure", "continue", 20, szINI), "disconnect");
   return s;
@@ -152,7 +156,7 @@ void beginCapabilities(const CapSettings& settings) {
   resetCapabilities();
   state.settings = settings;
   if (!settings.negotiate && settings.account.empty()) return;
-  if (!settings.account.empty() && settings.password.empty())
+  if (!settings.account.empty() && settings.password.empty() && !settings.external)
     say("*** SASL: no password is kept for this server's account; logging on without it");
   state.open = true;
   state.secondsLeft = kNegotiationLimit;
@@ -211,16 +215,20 @@ void cap(ServerLine& line) {
 }
 
 void authenticate(ServerLine& line) {
-  // "AUTHENTICATE +": the server waits for the credentials. PLAIN expects
-  // nothing else from it.
+  // "AUTHENTICATE +": the server waits for the credentials. PLAIN and
+  // EXTERNAL expect nothing else from it; EXTERNAL answers with an empty
+  // identity, the certificate's own.
   const std::string& challenge = line.tk[0] == "AUTHENTICATE" ? line.tk[1] : line.tk[2];
   if (!state.saslRunning) return;
   if (challenge != "+") {
     Sendline("AUTHENTICATE *\r\n", 0);
-    saslFailed("the server sent a challenge PLAIN has no answer for");
+    saslFailed("the server sent a challenge the mechanism has no answer for");
     return;
   }
-  sendCredentials();
+  if (state.settings.external)
+    Sendline("AUTHENTICATE +\r\n", 0);
+  else
+    sendCredentials();
 }
 
 void welcomed() {

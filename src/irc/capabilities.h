@@ -18,6 +18,9 @@ struct CapSettings {
   bool negotiate = false;
   std::string account;   // SASL PLAIN when set
   std::string password;  // from the protected store, never shown or logged
+  // SASL EXTERNAL: the TLS connection presents the entry's client
+  // certificate and no password is kept, so the certificate is the login.
+  bool external = false;
   bool disconnectOnSaslFailure = false;
 };
 

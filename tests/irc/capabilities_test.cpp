@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,39 @@ TEST_F(CapabilitiesTest, SaslPlainSendsTheAccountInChunksAndNeverShowsThePasswor
     EXPECT_TRUE(statusHolds("SASL authentication successful"));
     for (const std::string& l : lines(status)) EXPECT_EQ(l.find(password), std::string::npos);
   }
+}
+
+TEST_F(CapabilitiesTest, AClientCertificateWithoutAPasswordLogsOnWithSaslExternal) {
+  struct Case {
+    bool tls, certificate, password;
+    bool external;
+  };
+  for (const Case& c : std::vector<Case>{{true, true, false, true}, {true, true, true, false},
+                                         {false, true, false, false}, {true, false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.tls << c.certificate << c.password);
+    saslAccount("alice", c.password ? "sekrit" : "");
+    writeProfile("ClientCerts", szDesc,
+                 c.certificate ? std::optional<std::string_view>("alice.pem") : std::nullopt, szINI);
+    ServerTls = c.tls;
+    EXPECT_EQ(capSettingsForServer().external, c.external);
+  }
+  ServerTls = false;
+
+  // The exchange itself: the certificate is the login, the identity empty.
+  static CapSettings external;
+  external.account = "alice";
+  external.external = true;
+  beforeLogon = [] { beginCapabilities(external); };
+  ScriptedServer server({
+      {"CAP LS", ":irc.test CAP * LS :sasl=EXTERNAL\r\n"},
+      {"CAP REQ", ":irc.test CAP alice ACK :sasl\r\n"},
+      {"AUTHENTICATE EXTERNAL", "AUTHENTICATE +\r\n"},
+      {"AUTHENTICATE +", ":irc.test 903 alice :SASL authentication successful\r\n"},
+      {"CAP END", kWelcome},
+  });
+  ASSERT_TRUE(logOnTo(server));
+  EXPECT_EQ(negotiation(server), (Lines{"CAP LS 302", "CAP REQ :sasl", "AUTHENTICATE EXTERNAL",
+                                        "AUTHENTICATE +", "CAP END"}));
 }
 
 TEST_F(CapabilitiesTest, AFailedSaslGoesOnOrDisconnectsAsSet) {
