@@ -18,6 +18,7 @@
 #include "config/savefailure.h"
 #include "subsystems.h"
 #include "ui/dccoptionsdialog.h"
+#include "ui/ddebus.h"
 #include "ui/helpviewer.h"
 #include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   quib::ui::installDccOptionsDialog();
   quib::ui::installOptionsDialogs();
   quib::ui::installSecretService();
+  quib::ui::installDdeBus();
   quib::manualFolder = quib::ui::findManual();
 
   // A signal, the end of the desktop session, or the loop ending by any other

@@ -33,7 +33,7 @@ inline constexpr int ChannelDialog = 1029, AddressResults = 1030, FontDialog = 1
                      FingerReceive = 1060, IdentStart = 1065, IdentAccept = 1066, IdentRead = 1067,
                      IdentWrite = 1068, FingerdStart = 1069, FingerdAccept = 1070,
                      FingerdRead = 1071, FingerdWrite = 1072, SocksResolved = 1074,
-                     SocksReplied = 1075;
+                     SocksReplied = 1075, DdeStart = 1076, DdeSelfPoke = 1077;
 }  // namespace wm
 
 // Frame timers.

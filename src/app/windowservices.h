@@ -145,6 +145,8 @@ class WindowServices {
   virtual Rect frameClientRect() = 0;  // the area that holds child windows
   virtual Rect desktopRect() = 0;
   virtual bool frameActive() = 0;
+  // Restores, shows and raises the frame and gives the active child the focus.
+  virtual void raiseFrame() = 0;
   virtual void setMenuEnabled(int command, bool enabled) = 0;
   virtual void setMenuText(int command, const std::string& text) = 0;
   virtual void setMenuChecked(int command, bool checked) = 0;

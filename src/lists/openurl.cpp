@@ -1,5 +1,7 @@
 #include "lists/openurl.h"
 
+#include <fmt/printf.h>
+
 #include <array>
 
 #include "app/framenumbers.h"
@@ -9,6 +11,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "script/startprogram.h"
+#include "services/dde.h"
 #include "util/text.h"
 
 namespace quib {
@@ -39,6 +42,15 @@ bool OpenURL(std::string_view address) {
     ws().beep();
     Pp(statwin, "*** Only http, https, ftp and gopher addresses open in the browser", kError);
     return false;
+  }
+  // A browser that offers its service opens the address itself.
+  std::string answer;
+  const std::string request =
+      fmt::sprintf("\"%s\",\"\",%s,0x4,\"\",\"\",\"\"", *url, opt.unw ? "0x0" : "0xFFFFFFFF");
+  if (doWWW("WWW_OpenURL", request, answer, DdeMode::Request, -1)) {
+    if (opt.anw && !doWWW("WWW_Activate", "0xFFFFFFFF,0x0", answer, DdeMode::Request, -1))
+      ws().beep();
+    return true;
   }
   // "unknown" is what a failed start leaves: the desktop's handler is tried again.
   const bool named = !szBrowser.empty() && !equalsIgnoreCase(szBrowser, "unknown");

@@ -21,7 +21,6 @@
 #include "net/flood.h"
 #include "net/sendline.h"
 #include "script/clientcommands.h"
-#include "script/clienthooks.h"
 #include "script/clientstate.h"
 #include "script/commandhandlers.h"
 #include "util/text.h"

@@ -13,7 +13,6 @@
 #include "dcc/transfer.h"
 #include "net/connection.h"
 #include "script/clientcommands.h"
-#include "script/clienthooks.h"
 #include "script/commandhandlers.h"
 #include "util/text.h"
 

@@ -21,7 +21,6 @@
 #include "remote/masks.h"
 #include "remote/users.h"
 #include "script/clientcommands.h"
-#include "script/clienthooks.h"
 #include "script/commandhandlers.h"
 #include "lists/notify.h"
 #include "lists/notifywindow.h"

@@ -11,12 +11,12 @@
 #include "irc/parser.h"
 #include "net/connection.h"
 #include "script/clientcommands.h"
-#include "script/clienthooks.h"
 #include "script/clientstate.h"
 #include "script/commandhandlers.h"
 #include "script/invocation.h"
 #include "script/playqueue.h"
 #include "script/timers.h"
+#include "services/dde.h"
 #include "services/finger.h"
 #include "util/text.h"
 
@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::size_t kDdeNameMax = 50;
 constexpr const char* kSpeechServices[] = {"MONOLOG", "TASSDDE"};
+constexpr int kSpeechWait = 1000;
 
 // Timers.
 
@@ -259,7 +260,8 @@ int dospeakcommand(CommandCall& call) {
   if (said.empty()) return fail(here(call), "*** /speak: No text specified", kFeedback);
   for (int tried = 0; tried < 2; ++tried) {
     const int service = (speechService + tried) % 2;
-    if (pokeDDE(kSpeechServices[service], "TALK", "ITEM", said)) {
+    std::string data = said;
+    if (doDDE(kSpeechServices[service], "TALK", "ITEM", data, DdeMode::Poke, kSpeechWait)) {
       speechService = service;
       break;
     }

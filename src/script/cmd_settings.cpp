@@ -15,7 +15,6 @@
 #include "remote/definitioncheck.h"
 #include "remote/popups.h"
 #include "script/clientcommands.h"
-#include "script/clienthooks.h"
 #include "script/commandhandlers.h"
 #include "script/startprogram.h"
 #include "util/text.h"

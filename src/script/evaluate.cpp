@@ -427,6 +427,10 @@ int parseinput(Hwnd window, std::string_view line, const std::vector<std::string
   return evaluate(window, one, joined, &words, mode, 0, 0, nullptr);
 }
 
+bool evaluating() {
+  return running > 0;
+}
+
 bool getnickname(Hwnd window, std::string& out) {
   const WindowRecord* rec = findhwnd(window);
   if (!rec) return false;

@@ -47,6 +47,10 @@ int parseinput(Hwnd window, std::string_view line, const std::vector<std::string
 int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_view> parameters,
                 Mode mode, int group, int depth, const AliasLine* current);
 
+// Whether a line is being evaluated now: what arrives from outside (another
+// program's command) waits until it ends.
+bool evaluating();
+
 // Control+Break: the key hook sets it; the running script stops before its
 // next command or jump with "* Break: command halted!". A new script clears
 // it when it starts.

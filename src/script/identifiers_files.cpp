@@ -13,6 +13,7 @@
 #include "script/identifiers.h"
 #include "script/scripthooks.h"
 #include "script/textfile.h"
+#include "services/dde.h"
 #include "util/text.h"
 
 namespace quib {
@@ -156,7 +157,7 @@ int doddeid(IdentifierCall& call) {
   }
   call.tokens.erase(std::next(call.at), word);
   std::string reply;
-  if (doDDE(words[0], words[1], words[2], kDdeTimeout, reply)) call.value = std::move(reply);
+  if (doDDE(words[0], words[1], words[2], reply, DdeMode::Request, kDdeTimeout)) call.value = std::move(reply);
   return Continue;
 }
 

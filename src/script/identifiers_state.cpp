@@ -15,6 +15,7 @@
 #include "script/commandhooks.h"
 #include "script/identifiers.h"
 #include "script/playqueue.h"
+#include "services/dde.h"
 #include "script/scripthooks.h"
 #include "util/text.h"
 

@@ -22,10 +22,10 @@
 #include "lists/autoop.h"
 #include "lists/ignore.h"
 #include "lists/urlwindow.h"
-#include "script/clienthooks.h"
 #include "script/clientstate.h"
 #include "script/dragdrop.h"
 #include "lists/notify.h"
+#include "services/dde.h"
 #include "services/fingerd.h"
 #include "util/text.h"
 

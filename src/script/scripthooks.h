@@ -63,16 +63,4 @@ inline DialogAnswer openFileDialog(Hwnd /*parent*/, FileDialogStyle /*style*/,
 // end at start-up; the tests set it to drive a break.
 inline void (*pumpEvents)() = [] {};
 
-// DDE: a request to a service and topic for an item, waiting at most
-// timeout milliseconds; false when nothing answered. Owner: the DDE client.
-inline bool doDDE(std::string_view /*service*/, std::string_view /*topic*/,
-                  std::string_view /*item*/, int /*timeout*/, std::string& /*reply*/) {
-  return false;
-}
-// The address of the page the web browser shows, empty when it does not
-// answer. Owner: the web browser link.
-inline std::string browserUrl() {
-  return {};
-}
-
 }  // namespace quib

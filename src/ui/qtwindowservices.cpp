@@ -213,6 +213,15 @@ bool QtWindowServices::frameActive() {
   return frame_ && frame_->isActiveWindow();
 }
 
+void QtWindowServices::raiseFrame() {
+  if (!frame_) return;
+  if (frame_->isMinimized()) frame_->showNormal();
+  frame_->show();
+  frame_->raise();
+  frame_->activateWindow();
+  if (const Hwnd active = activeChild()) activate(active);
+}
+
 void QtWindowServices::setMenuEnabled(int command, bool enabled) {
   if (QAction* a = frame_ ? frame_->action(command) : nullptr) a->setEnabled(enabled);
 }

@@ -49,6 +49,7 @@ class QtWindowServices : public QObject, public WindowServices {
   Rect frameClientRect() override;
   Rect desktopRect() override;
   bool frameActive() override;
+  void raiseFrame() override;
   void setMenuEnabled(int command, bool enabled) override;
   void setMenuText(int command, const std::string& text) override;
   void setMenuChecked(int command, bool checked) override;

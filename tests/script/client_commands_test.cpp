@@ -17,6 +17,7 @@
 #include "dcc/transfer.h"
 #include "net/socket.h"
 #include "script/clientfixture.h"
+#include "services/dde.h"
 #include "support/pollloop.h"
 
 namespace quib::test {
@@ -566,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{"#a", "*** DDE Server is OFF (Quib)", 1}},
             {},
             "Quib on=false"},
-        // No session bus service yet: starting fails and says so.
+        // Without a session bus, starting fails and says so.
         Row{"#a",
             "/.ddeserver on AnotherNameThatIsLongerThanFiftyCharactersInAllOfItsLetters",
             0,

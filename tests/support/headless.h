@@ -54,6 +54,7 @@ class HeadlessWindows : public WindowServices {
   bool shift = false;
   bool control = false;
   int beeps = 0;
+  int framesRaised = 0;
   std::vector<std::string> waves;
   std::deque<Answer> answers;  // answers to askYesNo; No when empty
   std::vector<std::string> questions;
@@ -277,6 +278,7 @@ class HeadlessWindows : public WindowServices {
   bool shiftHeld() override { return shift; }
   bool controlHeld() override { return control; }
   void beep() override { ++beeps; }
+  void raiseFrame() override { ++framesRaised; }
   void playWave(const std::string& path) override { waves.push_back(path); }
 
   void startTimer(int id, int milliseconds) override {
