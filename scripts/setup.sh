@@ -4,7 +4,7 @@ set -e
 PACKAGES="g++ cmake ninja-build pkg-config libfmt-dev qt6-base-dev qt6-base-dev-tools
   libxkbcommon-dev libssl-dev openssl libgtest-dev libgmock-dev libbenchmark-dev python3
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji ngircd inspircd dante-server libsecret-1-dev
-  gnome-keyring dbus-daemon libglib2.0-bin
+  gnome-keyring dbus-daemon dbus-bin libglib2.0-bin
   irssi tmux weechat-headless weechat-plugins clang libclang-rt-14-dev
   finger fingerd socat netcat-openbsd"
 missing=""

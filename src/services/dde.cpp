@@ -131,10 +131,11 @@ void connectpoke(std::string_view data) {
   } else if (Connecting && same) {
     joinstr = channel;
   } else {
-    joinstr = channel;
     parseinput(statwin,
                server.empty() ? std::string("/server") : fmt::sprintf("/server %s %d", server, port),
                std::nullopt, Mode::Typed);
+    // After the command: leaving the old server forgets what was to be joined.
+    joinstr = channel;
   }
   if (activate) ws().raiseFrame();
 }
@@ -295,16 +296,20 @@ void sendnextDDEcommand() {
     ddetimer(true);
     return;
   }
-  if (!szdde.empty()) {
-    DdeCall call = std::move(szdde.front());
-    szdde.pop_front();
-    // A request has no data part and no one to hand its answer to: like any
-    // entry with an empty part it is dropped unsent.
-    const bool complete = !call.request && !call.service.empty() && !call.topic.empty() &&
-                          !call.item.empty() && !call.data.empty();
-    if (complete) doDDE(call.service, call.topic, call.item, call.data, DdeMode::Poke, -1);
+  if (szdde.empty()) {
+    ddetimer(false);
+    return;
   }
-  ddetimer(!szdde.empty());
+  DdeCall call = std::move(szdde.front());
+  szdde.pop_front();
+  // A request has no data part and no one to hand its answer to: like any
+  // entry with an empty part it is dropped unsent.
+  const bool complete = !call.request && !call.service.empty() && !call.topic.empty() &&
+                        !call.item.empty() && !call.data.empty();
+  if (complete) doDDE(call.service, call.topic, call.item, call.data, DdeMode::Poke, -1);
+  // The timer runs one more period even when the queue is empty now, so a
+  // call queued next still leaves ddedelay after this one.
+  ddetimer(true);
 }
 
 bool doWWW(std::string_view topic, std::string_view item, std::string& data, DdeMode mode,

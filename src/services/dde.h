@@ -50,7 +50,8 @@ bool doDDE(std::string_view service, std::string_view topic, std::string_view it
            std::string& data, DdeMode mode, int timeoutMs);
 
 // The queue of /dde: transactions leave at least ddedelay milliseconds
-// apart, on timer 123; one with an empty part is dropped unsent.
+// apart, on timer 123, the first at once when none left within that time;
+// one with an empty part is dropped unsent.
 void queueDDE(std::string_view service, std::string_view topic, std::string_view item,
               std::string_view data, bool request);
 void sendnextDDEcommand();
