@@ -340,6 +340,7 @@ bool storeoptions(OptionsForm f) {
   szWAVEL = oneline(f.waveFolder, kPathFieldMax);
 
   szBrowser = oneline(f.browser, kPathFieldMax);
+  CheckBrowserName();
   opt.sutwa = f.sendTopic ? 1 : 0;
   opt.uedit = f.viewOnClick ? 1 : 0;
   if (opt.anqu != wasAnqu && urlwin) FillURLwindow();

@@ -189,11 +189,11 @@ void OptionsDialogTest::eachPageStoresWhatOkReadsBack() {
        [] { return opt.esounds == 1; }},
       {"URL Catcher: the browser and view on double click",
        [](QWidget* d) {
-         type(d, "browser", "/usr/bin/Firefox");
+         type(d, "browser", "/bin/sh");
          choose(d, "uedit1");
          tick(d, "eurl", true);
        },
-       [] { return szBrowser == "/usr/bin/Firefox" && opt.uedit == 1 && opt.eurl == 1; }},
+       [] { return szBrowser == "/bin/sh" && opt.uedit == 1 && opt.eurl == 1; }},
       {"Perform: words lower-cased and squeezed, commands",
        [](QWidget* d) {
          tick(d, "highlight", true);
