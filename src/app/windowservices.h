@@ -61,8 +61,9 @@ struct FontMetrics {
   int height = 16;  // ascent + descent
   int externalLeading = 0;
   int averageCharWidth = 8;
-  // Whether the widths of single characters add up to the width of a line
-  // drawn from them; fonts with fractional advances do not.
+  // Whether the widths of single characters, in 64ths of a pixel, add up to
+  // the width of a line drawn from them; kerned fonts with fractional
+  // advances do not.
   bool additive = true;
 };
 

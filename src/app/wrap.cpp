@@ -13,13 +13,16 @@ namespace {
 
 // Widths of one font, asked of the platform once per byte or character:
 // measuring every character of every line would be far too slow for long
-// buffers.
+// buffers. They are in 64ths of a pixel, measured over a run of 64 of the
+// character: fonts advance by 64ths, so a run of 64 is a whole number of
+// pixels, and it takes in how neighbours of the same kind overlap.
+constexpr int kSub = 64;
+
 struct FontWidths {
   std::array<int, 256> bytes;
   std::unordered_map<std::uint32_t, int> characters;  // multi-byte characters by their bytes
-  int correction = 0;
   // The widths of single characters add up to the width of a drawn line;
-  // when they do not (fractional advances), pieces are measured whole.
+  // when they may not (kerning), pieces near the edge are measured whole.
   bool exact = true;
   FontWidths() { bytes.fill(-1); }
 };
@@ -35,12 +38,15 @@ FontWidths& widthsOf(FontId font, unsigned style) {
   auto found = fontWidths.find(widthsKey(font, style));
   if (found != fontWidths.end()) return found->second;
   FontWidths& fw = fontWidths[widthsKey(font, style)];
-  // Drawn side by side, characters may overlap a little; the difference
-  // between twice "W" and "WW" is taken off every character.
-  fw.correction =
-      2 * ws().styledTextWidth(font, "W", style) - ws().styledTextWidth(font, "WW", style);
   fw.exact = ws().fontMetrics(font).additive;
   return fw;
+}
+
+int runWidth(FontId font, std::string_view character, unsigned style) {
+  std::string run;
+  run.reserve(character.size() * kSub);
+  for (int i = 0; i < kSub; ++i) run += character;
+  return ws().styledTextWidth(font, run, style);
 }
 
 bool isContinuation(unsigned char c) {
@@ -93,7 +99,7 @@ std::size_t sequenceLength(unsigned char lead) {
 // front of it.
 struct Cell {
   std::size_t offset;  // where its codes start
-  int width;           // less the correction
+  int width;           // in 64ths of a pixel
   bool blank;
   TextStyle before;  // the style in force before its codes
 };
@@ -123,8 +129,7 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
     const std::size_t len = utf8 ? sequenceLength(c) : 1;
     int width;
     if (len == 1) {
-      if (fw.bytes[c] < 0)
-        fw.bytes[c] = ws().styledTextWidth(rec->font, text.substr(i, 1), style.fontStyle());
+      if (fw.bytes[c] < 0) fw.bytes[c] = runWidth(rec->font, text.substr(i, 1), style.fontStyle());
       width = fw.bytes[c];
     } else {
       std::uint32_t key = 0;
@@ -132,22 +137,21 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
         key = key << 8 | static_cast<unsigned char>(text[i + k]);
       auto found = fw.characters.find(key);
       if (found == fw.characters.end())
-        found = fw.characters
-                    .emplace(key, ws().styledTextWidth(rec->font, text.substr(i, len),
-                                                       style.fontStyle()))
-                    .first;
+        found =
+            fw.characters.emplace(key, runWidth(rec->font, text.substr(i, len), style.fontStyle()))
+                .first;
       width = found->second;
     }
-    cells.push_back({start, width - fw.correction, c == ' ', before});
+    cells.push_back({start, width, c == ' ', before});
     i += len;
   }
 }
 
-// The width the characters from first to first + last take from left on,
-// with a pixel for each of them to spare.
+// The width in 64ths the characters from first to first + last take from
+// left on, with a pixel for each of them to spare.
 int estimate(const std::vector<Cell>& cells, std::size_t first, std::size_t last, int left) {
-  int x = left;
-  for (std::size_t j = first; j <= first + last; ++j) x += cells[j].width + 1;
+  int x = left * kSub;
+  for (std::size_t j = first; j <= first + last; ++j) x += cells[j].width + kSub;
   return x;
 }
 
@@ -222,7 +226,7 @@ std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
   while (lo < hi) {
     const std::size_t mid = (lo + hi) / 2;
     const int left = measureText(rec, text.substr(0, cells[mid].offset), style);
-    if (x < left + cells[mid].width / 2)
+    if (x * kSub < left * kSub + cells[mid].width / 2)
       hi = mid;
     else
       lo = mid + 1;
@@ -248,9 +252,10 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     // limit: index in the rest of the last character the piece may hold.
     std::size_t limit = rest - 1;
     if (rule.areaWidth > 0) {
-      int x = left;
+      // The drawn width is rounded to whole pixels: half a pixel to spare.
+      int x = left * kSub + kSub / 2;
       std::size_t fitting = 0;
-      while (fitting < rest && x + cells[pos + fitting].width < rule.areaWidth)
+      while (fitting < rest && x + cells[pos + fitting].width < rule.areaWidth * kSub)
         x += cells[pos + fitting++].width;
       // A narrow window takes more rows rather than hide the end of a row
       // past its edge; a piece holds at least one character.
@@ -267,7 +272,7 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     // area loses characters until it fits. The estimate is off by less than
     // a pixel a character, so a piece ending further from the edge than
     // that fits without being laid out.
-    if (rule.areaWidth > 0 && !exact && estimate(cells, pos, end, left) >= rule.areaWidth)
+    if (rule.areaWidth > 0 && !exact && estimate(cells, pos, end, left) >= rule.areaWidth * kSub)
       while (end > 0 &&
              left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
                                 cells[pos].before) >= rule.areaWidth)

@@ -1,11 +1,29 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
 namespace quib::ui {
+
+namespace {
+
+// A fixed-pitch font has no kerning, so its advances add up even where they
+// fall between pixels; another font's add up when they are whole pixels.
+bool additiveWidths(const QFont& font) {
+  if (QFontInfo(font).fixedPitch()) return true;
+  for (unsigned style : {kFontPlain, kFontBold, kFontItalic}) {
+    const QFontMetricsF exact(styledFont(font, style));
+    for (QChar c : QStringLiteral("aeimnrstwW0 ,."))
+      if (const qreal advance = exact.horizontalAdvance(c); advance != std::floor(advance))
+        return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 QFont defaultTextFont() {
   return QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -26,15 +44,8 @@ QFont makeFont(const std::string& face, int size, int weight) {
 
 FontMetrics measureFont(const QFont& font) {
   const QFontMetrics fm(font);
-  bool additive = true;
-  for (unsigned style : {kFontPlain, kFontBold, kFontItalic}) {
-    const QFontMetricsF exact(styledFont(font, style));
-    for (QChar c : QStringLiteral("aeimnrstwW0 ,.")) {
-      const qreal advance = exact.horizontalAdvance(c);
-      if (advance != std::floor(advance)) additive = false;
-    }
-  }
-  return {fm.height(), std::max(0, fm.leading()), std::max(1, fm.averageCharWidth()), additive};
+  return {fm.height(), std::max(0, fm.leading()), std::max(1, fm.averageCharWidth()),
+          additiveWidths(font)};
 }
 
 int lineHeightOf(const QFont& font) {
