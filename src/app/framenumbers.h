@@ -17,8 +17,8 @@ inline constexpr int Connect = 101, Setup = 102, Options = 103, Exit = 104, Join
 // Per-window menu.
 inline constexpr int Forget = 136, ClearBuffer = 137, SaveBuffer = 138, Logging = 139, Reset = 140,
                      Remember = 141, WindowFont = 142, Beeping = 143, OnTop = 144;
-// Switches and the window bar's keys.
-inline constexpr int StripCodes = 150, NextWindow = 151, PreviousWindow = 152;
+// Switches.
+inline constexpr int StripCodes = 150;
 // The user's popup menus and the list windows' menus number their items
 // from here on.
 inline constexpr int kFirstPopupCommand = 1224;

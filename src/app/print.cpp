@@ -132,6 +132,7 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
   }
   // The platform paints once per frame; a window scrolled back shows none of it.
   if (follow && h) ws().linesAdded(h, static_cast<int>(pieces.size()));
+  if (!separator && h) ws().textArrived(h, highlighted);
 
   if (follow) {
     setupScroll(rec, 1, area);

@@ -191,6 +191,9 @@ class WindowServices {
   // newest text: what it showed moved up by as many lines.
   virtual void linesAdded(Hwnd w, int count) = 0;
   virtual void setIconMark(Hwnd w, IconMark mark) = 0;
+  // Text was printed in the window (highlighted or not), for a platform
+  // that shows which windows have news.
+  virtual void textArrived(Hwnd, bool /*highlighted*/) {}
   virtual std::string inputText(Hwnd w) = 0;
   virtual void setInputText(Hwnd w, const std::string& text) = 0;
   // The caret of the input line as a byte offset into its text.

@@ -11,6 +11,7 @@
 #include "ui/findbar.h"
 #include "ui/formatkeys.h"
 #include "ui/qtwindowservices.h"
+#include "ui/windowbar.h"
 
 namespace quib::ui {
 
@@ -116,7 +117,8 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (type == QEvent::ShortcutOverride) {
     // Keep our keys from the shortcuts of menus and subwindows, so that the
     // key press comes here.
-    if (childAccelerator(window, key, false) || acceleratorCommand(key) || formatCodeOf(key)) {
+    if (childAccelerator(window, key, false) || acceleratorCommand(key) || formatCodeOf(key) ||
+        (services_.windowBar() && services_.windowBar()->key(key, false))) {
       event->accept();
       return true;
     }
@@ -124,6 +126,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
   }
   if (translator && translator(key)) return true;
   if (typeFormatCode(watched, key)) return true;
+  if (services_.windowBar() && services_.windowBar()->key(key, true)) return true;
   if (childAccelerator(window, key, true)) return true;
   if (const int command = acceleratorCommand(key)) {
     CommandHandler(command);

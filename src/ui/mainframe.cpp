@@ -7,10 +7,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolBar>
 
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
+#include "ui/windowbar.h"
 #include "ui/convert.h"
 
 namespace quib::ui {
@@ -115,6 +117,21 @@ void MainFrame::buildMenus() {
       actions_[command] = action;
     }
   }
+}
+
+WindowBar* MainFrame::addWindowBar(QtWindowServices& services) {
+  auto* strip = new QToolBar(QStringLiteral("Windows"), this);
+  strip->setObjectName(QStringLiteral("windowstrip"));
+  strip->setMovable(false);
+  strip->setFloatable(false);
+  auto* bar = new WindowBar(services, strip);
+  strip->addWidget(bar);
+  addToolBar(Qt::TopToolBarArea, strip);
+  if (windowMenu_) {
+    QMenu* menu = windowMenu_->menu();
+    connect(menu, &QMenu::aboutToShow, bar, [bar, menu] { bar->fillMenu(menu); });
+  }
+  return bar;
 }
 
 QAction* MainFrame::action(int command) const {

@@ -15,6 +15,9 @@ class QMenu;
 
 namespace quib::ui {
 
+class QtWindowServices;
+class WindowBar;
+
 // Adds the items to the menu: each action carries its command number as
 // its data; an item of number 0 without children is a separator.
 void fillMenu(QMenu* menu, const std::vector<MenuItem>& items);
@@ -33,6 +36,9 @@ class MainFrame : public QMainWindow {
   QAction* action(int command) const;
   // The user's menu after the DCC menu; an empty title removes it.
   void setBarMenu(const std::string& title, const std::vector<MenuItem>& items);
+  // The window bar, in a strip of its own under the menu bar; the Window
+  // menu lists the windows it holds.
+  WindowBar* addWindowBar(QtWindowServices& services);
   // Once the shutdown has run the frame only waits to be deleted.
   void detach() { detached_ = true; }
 

@@ -40,6 +40,7 @@
 #include "ui/helpviewer.h"
 #include "ui/historydialog.h"
 #include "ui/mainframe.h"
+#include "ui/windowbar.h"
 
 namespace quib::ui {
 
@@ -136,6 +137,7 @@ void QtWindowServices::noteActivated(Hwnd w) {
       [this, w] {
         // Activation may have moved on since; only the latest counts.
         if (!child(w) || activeChild() != w) return;
+        if (bar_) bar_->activated(w);
         clearcp();
         ChildActivated(w);
       },
@@ -160,6 +162,7 @@ bool QtWindowServices::createFrame(const Rect& rect, ShowState state) {
     if (const Hwnd h = handleOf(sub)) noteActivated(h);
   });
   connect(frame_, &MainFrame::activationChanged, this, &QtWindowServices::noteFrameActivation);
+  bar_ = frame_->addWindowBar(*this);
   if (rect.width() > 0 && rect.height() > 0) frame_->setGeometry(toQRect(rect));
   if (!barTitle_.empty()) frame_->setBarMenu(barTitle_, barItems_);
   showIn(frame_, state);
@@ -395,6 +398,7 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   }
   windows_[h] = window;
   handles_.insert(outer, h);
+  if (bar_) bar_->added(h);
   outer->setObjectName(QString::fromStdString(form.className));
   outer->setWindowTitle(decodeBytes(form.caption));
   outer->setWindowIcon(programIcon());
@@ -420,6 +424,7 @@ void QtWindowServices::destroyWindow(Hwnd w) {
   if (it == windows_.end()) return;
   const QPointer<ChildWindow> window = it->second;
   windows_.erase(it);
+  if (bar_) bar_->removed(w);
   if (!window) {
     handles_.removeIf([w](const auto& entry) { return entry.value() == w; });
     return;
@@ -434,6 +439,11 @@ void QtWindowServices::destroyWindow(Hwnd w) {
 
 void QtWindowServices::setCaption(Hwnd w, const std::string& caption) {
   if (ChildWindow* window = child(w)) window->setCaption(decodeBytes(caption));
+  if (bar_) bar_->renamed(w);
+}
+
+void QtWindowServices::textArrived(Hwnd w, bool highlighted) {
+  if (bar_) bar_->textArrived(w, highlighted);
 }
 
 void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {

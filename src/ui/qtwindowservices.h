@@ -13,6 +13,7 @@
 #include "ui/framepainter.h"
 #include "ui/keyfilter.h"
 #include "ui/sound.h"
+#include "ui/windowbar.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -39,6 +40,8 @@ class QtWindowServices : public QObject, public WindowServices {
   bool ownsWindow(const QWidget* window) const;
   // Where the key translator plugs in.
   KeyFilter& keyFilter() { return keys_; }
+  // The frame's window bar; null without a frame.
+  WindowBar* windowBar() const { return bar_; }
 
   bool createFrame(const Rect& rect, ShowState state) override;
   Rect frameRect() override;
@@ -82,6 +85,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void invalidate(Hwnd w) override;
   void linesAdded(Hwnd w, int count) override;
   void setIconMark(Hwnd w, IconMark mark) override;
+  void textArrived(Hwnd w, bool highlighted) override;
   std::string inputText(Hwnd w) override;
   void setInputText(Hwnd w, const std::string& text) override;
   std::size_t inputCursor(Hwnd w) override;
@@ -164,6 +168,7 @@ class QtWindowServices : public QObject, public WindowServices {
 
   QPointer<MainFrame> frame_;
   QPointer<HelpViewer> help_;
+  QPointer<WindowBar> bar_;
   // The menu-bar menu, kept for a frame made after it was built.
   std::string barTitle_;
   std::vector<MenuItem> barItems_;

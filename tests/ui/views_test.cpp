@@ -5,6 +5,9 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include "ui/qtwindowservices.h"
 #include "ui/remoteeditor.h"
 #include "ui/textview.h"
+#include "ui/windowbar.h"
 #include "util/formatcodes.h"
 
 namespace quib::test {
@@ -109,6 +113,7 @@ class ViewsTest : public QObject {
   void controlFFindsTextInTheScrollBack();
   void formattingIsDrawnOrLeftOut();
   void controlKeysTypeFormattingCodes();
+  void windowBarFollowsTheWindows();
 
  private:
   void say(int from, int count) {
@@ -482,6 +487,76 @@ void ViewsTest::controlKeysTypeFormattingCodes() {
     expected += QLatin1Char('x') + QChar(static_cast<ushort>(k.code));
   }
   QCOMPARE(line->text(), expected);
+}
+
+// A button for every window in the order they opened, marked by what came
+// in unseen; clicks, Alt+1..9 and Alt+Left/Right bring windows up, and the
+// Window menu lists them.
+void ViewsTest::windowBarFollowsTheWindows() {
+  ui::WindowBar* bar = services_->windowBar();
+  QVERIFY(bar);
+  WindowRecord* a = joinChannel("#a");
+  WindowRecord* b = joinChannel("#b");
+  QVERIFY(a && b);
+  parseline(":bob!u@h PRIVMSG me :hello");
+  WindowRecord* query = exists("bob");
+  QVERIFY(query);
+  const std::vector<Hwnd> order = {statwin, a->handle, b->handle, query->handle};
+  QCOMPARE(bar->count(), order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) QCOMPARE(bar->at(i), order[i]);
+  QWidget* frame = bar->window();
+  frame->show();
+  QVERIFY(QTest::qWaitForWindowExposed(frame));
+  frame->activateWindow();
+
+  const auto bringsUp = [&](Hwnd w) {
+    return QTest::qWaitFor([&] { return services_->activeChild() == w && CActive == w; }, 3000);
+  };
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(a->handle).center());
+  QVERIFY(bringsUp(a->handle));
+  // Unseen text marks a window, a line naming the user more; looking clears it.
+  parseline(":bob!u@h PRIVMSG #b :nothing much");
+  parseline(":bob!u@h PRIVMSG #a :seen here");
+  QCOMPARE(bar->activity(b->handle), ui::WindowBar::Activity::Text);
+  QCOMPARE(bar->activity(a->handle), ui::WindowBar::Activity::None);
+  parseline(":bob!u@h PRIVMSG #b :are you there, me?");
+  QCOMPARE(bar->activity(b->handle), ui::WindowBar::Activity::Highlight);
+  parseline(":bob!u@h PRIVMSG #b :later");
+  QCOMPARE(bar->activity(b->handle), ui::WindowBar::Activity::Highlight);
+
+  QWidget* keys = childOf(a->handle)->findChild<QLineEdit*>();
+  QTest::keyClick(keys, Qt::Key_3, Qt::AltModifier);
+  QVERIFY(bringsUp(b->handle));
+  QCOMPARE(bar->activity(b->handle), ui::WindowBar::Activity::None);
+  const struct {
+    Qt::Key key;
+    Hwnd then;
+  } steps[] = {{Qt::Key_Right, query->handle}, {Qt::Key_Right, statwin}, {Qt::Key_Left, query->handle},
+               {Qt::Key_1, statwin}, {Qt::Key_Left, query->handle}};
+  for (const auto& step : steps) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : keys, step.key, Qt::AltModifier);
+    QVERIFY(bringsUp(step.then));
+  }
+
+  QMenu* windowMenu = nullptr;
+  for (QAction* item : static_cast<QMainWindow*>(frame)->menuBar()->actions())
+    if (item->text() == QStringLiteral("&Window")) windowMenu = item->menu();
+  QVERIFY(windowMenu);
+  emit windowMenu->aboutToShow();
+  QStringList listed;
+  for (QAction* item : windowMenu->actions())
+    if (item->isCheckable() && item->text().startsWith('&') && item->text()[1].isDigit())
+      listed << item->text() + (item->isChecked() ? QStringLiteral(" *") : QString());
+  QCOMPARE(listed, (QStringList{"&1 Status", "&2 #a", "&3 #b", "&4 bob *"}));
+  emit windowMenu->aboutToShow();  // listed afresh, not twice
+  int numbered = 0;
+  for (QAction* item : windowMenu->actions()) numbered += item->text().startsWith("&1 ");
+  QCOMPARE(numbered, 1);
+
+  // A closed window leaves the bar.
+  QVERIFY(ChildClose(query->handle));
+  QTRY_COMPARE(bar->count(), std::size_t{3});
 }
 
 }  // namespace quib::test

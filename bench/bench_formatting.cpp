@@ -1,0 +1,74 @@
+// Printing lines full of formatting codes beside plain lines of the same
+// text: the codes are read while wrapping, and the cost per line should stay
+// near the plain one.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/print.h"
+#include "app/window.h"
+#include "config/options.h"
+#include "support/headless.h"
+
+namespace quib {
+namespace {
+
+constexpr int kLines = 200000;
+
+// A chat line of about 200 characters; styled, every word carries codes:
+// bold, colours with backgrounds, underline, italic, reverse and resets.
+std::string chatLine(int n, bool styled) {
+  static const char* const codes[] = {"\x02", "\x03" "4", "\x03" "12,1", "\x1f", "\x1d", "\x16",
+                                      "\x0f", "\x03" "99"};
+  std::string line = "<nick" + std::to_string(n % 97) + "> ";
+  for (int i = 0; line.size() < 200; ++i) {
+    if (styled) line += codes[(n + i) % 8];
+    line += "word" + std::to_string((n + i) % 13);
+    if (styled && i % 2) line += "\x0f";
+    line += " ";
+  }
+  return line;
+}
+
+void printLines(benchmark::State& state, bool styled) {
+  test::HeadlessWindows win;
+  platform = &win;
+  resetWindows();
+  resetPrinting();
+  opt = Options{};
+  opt.sbbs = 500;
+  WindowRecord* rec = chnew();
+  WindowSpec form;
+  form.rect = Rect{0, 0, 800, 600};
+  rec->handle = ws().createWindow(form);
+  rec->setName("#bench");
+  rec->kind = WindowKind::Channel;
+  rec->font = ws().createFont("FixedSys", 12, 400);
+  rec->lineHeight = win.fontHeight + 1;
+  rec->textWidth = 800;
+  std::vector<std::string> texts;
+  for (int i = 0; i < 64; ++i) texts.push_back(chatLine(i, styled));
+  for (auto _ : state)
+    for (int i = 0; i < kLines; ++i) Print(rec, texts[i % 64], kNormal, {.mw = 0});
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(kLines) * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["per line"] = benchmark::Counter(
+      static_cast<double>(kLines) * state.iterations(),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  resetWindows();
+  platform = nullptr;
+}
+
+void BM_PrintPlainLines(benchmark::State& state) {
+  printLines(state, false);
+}
+BENCHMARK(BM_PrintPlainLines)->Unit(benchmark::kMillisecond);
+
+void BM_PrintLinesFullOfCodes(benchmark::State& state) {
+  printLines(state, true);
+}
+BENCHMARK(BM_PrintLinesFullOfCodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quib
