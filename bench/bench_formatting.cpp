@@ -21,12 +21,15 @@ constexpr int kLines = 200000;
 std::string chatLine(int n, bool styled) {
   static const char* const codes[] = {"\x02", "\x03" "4", "\x03" "12,1", "\x1f", "\x1d", "\x16",
                                       "\x0f", "\x03" "99"};
+  // The same words either way: about 200 characters shown.
   std::string line = "<nick" + std::to_string(n % 97) + "> ";
-  for (int i = 0; line.size() < 200; ++i) {
+  for (int i = 0, shown = static_cast<int>(line.size()); shown < 200; ++i) {
+    const std::string word = "word" + std::to_string((n + i) % 13);
     if (styled) line += codes[(n + i) % 8];
-    line += "word" + std::to_string((n + i) % 13);
+    line += word;
     if (styled && i % 2) line += "\x0f";
     line += " ";
+    shown += static_cast<int>(word.size()) + 1;
   }
   return line;
 }
