@@ -17,8 +17,11 @@
 #include "app/windowservices.h"
 #include "config/savefailure.h"
 #include "subsystems.h"
+#include "ui/channeldialog.h"
+#include "ui/criteriadialog.h"
 #include "ui/dccoptionsdialog.h"
 #include "ui/ddebus.h"
+#include "ui/folderdialog.h"
 #include "ui/helpviewer.h"
 #include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
@@ -44,6 +47,9 @@ int main(int argc, char** argv) {
   quib::ui::installSetupDialog();
   quib::ui::installDccOptionsDialog();
   quib::ui::installOptionsDialogs();
+  quib::ui::installCriteriaDialog();
+  quib::ui::installFolderDialog();
+  quib::ui::installChannelDialog();
   quib::ui::installSecretService();
   quib::ui::installDdeBus();
   quib::manualFolder = quib::ui::findManual();

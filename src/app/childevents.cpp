@@ -104,12 +104,13 @@ void ListDoubleClick(Hwnd window, const std::string& entry) {
 void ChildRightClick(Hwnd window, bool onNickList) {
   const WindowRecord* rec = findhwnd(window);
   if (!rec) return;
-  if (rec->kind == WindowKind::UrlList)
-    urlMenu(window);
-  else if (rec->kind == WindowKind::NotifyList)
-    notifyMenu(window);
-  else
-    showPopupMenu(window, onNickList);
+  switch (rec->kind) {
+    case WindowKind::UrlList: urlMenu(window); break;
+    case WindowKind::NotifyList: notifyMenu(window); break;
+    case WindowKind::ChannelsList: channelListMenu(window); break;
+    case WindowKind::LinksList: linksMenu(window); break;
+    default: showPopupMenu(window, onNickList); break;
+  }
 }
 
 bool FindInWindow(Hwnd window, const std::string& text, bool older) {

@@ -36,7 +36,7 @@ namespace {
 // Menu commands whose subsystem is not built. Their items are greyed but
 // can still arrive through their accelerators; they say so.
 constexpr std::pair<int, const char*> kUnbuiltCommands[] = {
-    {cmd::Join, "Join"}, {cmd::ListParams, "List"}, {cmd::Timer, "Timer"},
+    {cmd::Timer, "Timer"},
 };
 
 const char* unbuiltName(int command) {
@@ -68,10 +68,8 @@ void fontForActive(int, std::intptr_t, std::intptr_t) {
   if (const WindowRecord* rec = activeRecord()) showfonts(rec->handle);
 }
 
-// Frame messages by number. DCC (1042, 1056), finger
-// (1058 to 1060, 1069 to 1072), the channel dialog (1029) and DNS lookups
-// (1035) join this table with their owners; until then those messages are
-// dropped. Owners above the frame register theirs with handleFrameMessage.
+// Frame messages by number. Owners above the frame (DCC, finger, the
+// channel dialog, DNS lookups) register theirs with handleFrameMessage.
 constexpr std::pair<int, void (*)(int, std::intptr_t, std::intptr_t)> kFrameMessages[] = {
     {wm::FontDialog, fontForActive},
     {wm::BeginResolve, ConnectionMessage},

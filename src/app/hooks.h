@@ -68,8 +68,12 @@ inline void (*notifyMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 inline void (*showPopupMenu)(Hwnd window, bool onNickList) = [](Hwnd, bool) { ws().beep(); };
 inline bool (*popupCommand)(Hwnd window, int command) = [](Hwnd, int) { return false; };
 
-// Owner: the channels list.
-inline bool channelListingRunning() { return false; }
+// The channels list window may close (not while a listing arrives, and
+// then it forgets its rows); a right click in it or in the links window.
+// Owner: the channels list and links (lists/wiring.cpp).
+inline bool (*channelListClosing)() = [] { return true; };
+inline void (*channelListMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
+inline void (*linksMenu)(Hwnd window) = [](Hwnd) { ws().beep(); };
 // The DDE service's settings, at shutdown. Owner: the DDE service
 // (services/wiring.cpp).
 inline void (*saveDde)() = [] {};

@@ -36,7 +36,7 @@ bool closewindow(Hwnd handle) {
       statwin = 0;
       break;
     case WindowKind::ChannelsList:
-      if (channelListingRunning()) {
+      if (!channelListClosing()) {
         ws().beep();
         return false;
       }

@@ -214,6 +214,8 @@ class WindowServices {
   virtual std::vector<int> listSelection(Hwnd w) = 0;  // selected indices, ascending
   // A channel window's nick list has the keyboard focus.
   virtual bool listFocused(Hwnd w) = 0;
+  // Tab stops of a list window's list box, in pixels from its left edge.
+  virtual void setListTabs(Hwnd, const std::vector<int>&) {}
 
   // Fonts and measurement.
   virtual FontId createFont(const std::string& face, int size, int weight) = 0;

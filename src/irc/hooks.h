@@ -74,15 +74,20 @@ inline bool (*bansprotected)(std::string_view mask, WindowRecord* channel) =
 inline bool (*notifyPollReply)(const ServerLine& line) = [](const ServerLine&) { return false; };
 inline void (*checkison)(const ServerLine& line) = [](const ServerLine&) {};
 inline void (*sendnotify)(int report) = [](int) {};
+// The channels list window, fed from replies 321 to 323: prepares it for a
+// new listing (InListing 2), takes one 322 entry, writes the listing's file
+// and sets the caption.
+inline void (*ResetListWindow)() = [] {};
+inline void (*addlistentry)(const ServerLine& line) = [](const ServerLine&) {};
+inline void (*endlisting)() = [] {};
+// Shows the collected links (szlinks) as a tree.
+inline void (*printlinks)() = [] {};
+// The ban list the channel dialog asked for (367 lines, the 368 end). Each
+// answers true while the dialog collects them.
+inline bool (*collectban)(const ServerLine& line) = [](const ServerLine&) { return false; };
+inline bool (*endbanlist)() = [] { return false; };
 
 }  // namespace listhooks
-
-// Channels list: rebuilds the match and hide words from the list criteria
-// when a listing starts. Owner: the channels list.
-inline void parseck() {}
-
-// Links list: shows the collected links as a tree. Owner: the links list.
-inline void printlinks() {}
 
 // Playback: the server refused a target (no such nick or channel, cannot
 // send); playback to it stops. The perform list: runs the connect-time
@@ -92,26 +97,10 @@ inline void (*checkplay)(std::string_view name) = [](std::string_view) {};
 inline void (*doperform)() = [] {};
 }  // namespace playhooks
 
-// Channels list window, fed from replies 321 to 323: prepares it for a new
-// listing (InListing 2), takes one 322 entry, closes the listing's file and
-// sets the caption. Owner: the channels list.
-inline void ResetListWindow() {}
-inline void addlistentry() {}
-inline void endlisting() {}
-
 // Tool bar: the channels-list button; the notify button's news picture
 // (someone on the notify list came on IRC while the notify window is not the
 // top window). Owner: the tool bar.
 inline void SetList(bool /*on*/) {}
 inline void SetNotify(bool /*news*/) {}
-
-// Channel dialog: the ban list it asked for (367 lines, the 368 end). Each
-// answers true while the dialog collects them. Owner: the channel dialog.
-inline bool collectban(std::string_view /*mask*/) {
-  return false;
-}
-inline bool endbanlist() {
-  return false;
-}
 
 }  // namespace quib

@@ -76,19 +76,19 @@ void ison(ServerLine& line, int trailing) {
 
 // 321 to 323: the channels list window is fed from these.
 void listStart(ServerLine& line) {
-  ResetListWindow();
+  listhooks::ResetListWindow();
   rawCarriesOn(line, 321);
 }
 
 void listEntry(ServerLine& line) {
-  if (InListing != 2) ResetListWindow();
-  addlistentry();
+  if (InListing != 2) listhooks::ResetListWindow();
+  listhooks::addlistentry(line);
   rawCarriesOn(line, 322);
 }
 
 void listEnd(ServerLine& line, int trailing) {
-  if (InListing != 2) ResetListWindow();
-  endlisting();
+  if (InListing != 2) listhooks::ResetListWindow();
+  listhooks::endlisting();
   InListing = 0;
   SetList(true);
   ws().beep();

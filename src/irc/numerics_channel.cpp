@@ -145,6 +145,12 @@ void namesEnd(ServerLine& line) {
 
 // 364: the links are collected quietly and shown as a tree at the end.
 void linksLine(ServerLine& line) {
+  // The entry is read back at its commas: names holding one are dropped.
+  const std::string& server = line.tk[3];
+  const std::string& hub = line.tk[4];
+  if (server.empty() || hub.empty() || server.find(',') != std::string::npos ||
+      hub.find(',') != std::string::npos)
+    return;
   if (!Linking) {
     Linking = true;
     szlinks.freelines();
@@ -161,7 +167,7 @@ void linksLine(ServerLine& line) {
 void linksEnd(ServerLine& line, int trailing) {
   if (!rawCarriesOn(line, 365)) return;
   if (Linking) {
-    printlinks();
+    listhooks::printlinks();
     Linking = false;
   }
   line.ABlank = true;
@@ -240,14 +246,14 @@ bool channelReply(ServerLine& line, int numeric) {
       namesEnd(line);
       return true;
     case 367:
-      if (!collectban(line.tk[4])) listEntry(line, 367);
+      if (!listhooks::collectban(line)) listEntry(line, 367);
       return true;
     case 346:
     case 348:
       listEntry(line, numeric);
       return true;
     case 368:
-      if (endbanlist()) return true;
+      if (listhooks::endbanlist()) return true;
       line.ABlank = true;
       showReply(line, 368, 3);
       return true;

@@ -6,8 +6,15 @@
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "irc/hooks.h"
+#include "irc/numerics.h"
 #include "lists/autoop.h"
+#include "lists/channelcriteria.h"
+#include "lists/channeldialog.h"
+#include "lists/channellist.h"
+#include "lists/channelsfolder.h"
+#include "lists/dnslookup.h"
 #include "lists/ignore.h"
+#include "lists/links.h"
 #include "lists/notify.h"
 #include "lists/notifywindow.h"
 #include "lists/urls.h"
@@ -41,7 +48,35 @@ void wireLists() {
     arignore(ListEdit::Add, mask, kinds, seconds);
   };
 
+  listhooks::ResetListWindow = ResetListWindow;
+  listhooks::addlistentry = addlistentry;
+  listhooks::endlisting = endlisting;
+  listhooks::printlinks = printlinks;
+  listhooks::collectban = collectban;
+  listhooks::endbanlist = endbanlist;
+  channelListClosing = channellistclosing;
+  channelListMenu = channellistmenu;
+  linksMenu = linksmenu;
+  // The folder only while connected; the criteria not while a listing
+  // arrives, and away from the list window only while connected.
+  handleCommand(cmd::Join, [] {
+    if (!connected() || folderOpen()) return ws().beep();
+    showFolderDialog();
+  });
+  handleCommand(cmd::ListParams, [] {
+    const bool fromList = listwin && ws().activeChild() == listwin;
+    if (InListing || (!fromList && !connected())) return ws().beep();
+    showCriteriaDialog(!fromList);
+  });
+  handleFrameMessage(wm::DnsDone,
+                     [](int, std::intptr_t a, std::intptr_t b) { DoResolvedD(a, b); });
+  handleFrameMessage(wm::ChannelDialog,
+                     [](int, std::intptr_t, std::intptr_t) { showchanlist(); });
+
   using lifecycle::Moment;
+  lifecycle::subscribe(Moment::SettingsLoaded, loadcparms);
+  lifecycle::subscribe(Moment::Disconnect, closeFolderDialog);
+  lifecycle::subscribe(Moment::Connect, forgetAddressWait);
   lifecycle::subscribe(Moment::SettingsLoaded, [] {
     loadnotify();
     ignorelistchanged();
@@ -61,6 +96,13 @@ void wireLists() {
     savenotify();
     unignoreall();
   });
+}
+
+void resetChannelTools() {
+  resetChannelCriteria();
+  resetChannelList();
+  resetLinks();
+  resetDns();
 }
 
 }  // namespace quib

@@ -9,6 +9,7 @@
 #include "irc/addresslist.h"
 #include "irc/parser.h"
 #include "lists/ignore.h"
+#include "lists/dnslookup.h"
 #include "net/connection.h"
 #include "net/sendline.h"
 #include "remote/masks.h"

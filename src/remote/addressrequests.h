@@ -63,10 +63,4 @@ const std::list<AddressRequest>& wiln();
 // Forgets every request (at each new connection).
 void freewi();
 
-// What finished requests hand on to subsystems not built yet; each owner
-// replaces its part with the real one and removes it from here.
-// DNS lookups: the name to resolve, and the start of its lookup.
-inline std::string raddr;
-inline void DoResolveD() {}
-
 }  // namespace quib

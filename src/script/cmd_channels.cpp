@@ -11,11 +11,12 @@
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "irc/parser.h"
+#include "lists/channelcriteria.h"
+#include "lists/channeldialog.h"
 #include "net/connection.h"
 #include "remote/addressrequests.h"
 #include "remote/masks.h"
 #include "script/commandhandlers.h"
-#include "script/commandhooks.h"
 #include "util/text.h"
 
 namespace quib {
@@ -24,7 +25,6 @@ LineList unbanln;
 Hwnd chbl = 0;
 LineList szbl;
 int chantimer = 0;
-std::string liststr;
 
 namespace {
 
@@ -40,27 +40,6 @@ constexpr std::size_t kListTextMax = 256;
 WindowRecord* channelfor(const CommandCall& call, const std::string& named) {
   WindowRecord* rec = named.empty() ? findhwnd(call.window) : channelWindow(named);
   return rec && rec->kind == WindowKind::Channel ? rec : nullptr;
-}
-
-// The channels list's range, kept within 0..999 and max not below min.
-void checkminmax() {
-  if (opt.listmin < 0) opt.listmin = 0;
-  if (opt.listmin > kListMaximum) opt.listmin = kListMaximum;
-  if (opt.listmax < 0 || opt.listmax > kListMaximum) opt.listmax = kListMaximum;
-  if (opt.listmax < opt.listmin) opt.listmax = opt.listmin;
-}
-
-// Servers of that network take the user range in the request itself.
-void sendlistrequest() {
-  InListing = 1;
-  SetList(false);
-  std::string line = "LIST\n";
-  if (toLower(szCHN).find("undernet") != std::string::npos ||
-      (!serversion.empty() && lowerAscii(serversion[0]) == 'u')) {
-    line = opt.listmin > 0 ? fmt::sprintf("LIST >%d,<%d\n", opt.listmin - 1, opt.listmax + 1)
-                           : fmt::sprintf("LIST >0,<%d\n", opt.listmax + 1);
-  }
-  Sendline(line, 0);
 }
 
 }  // namespace
@@ -240,7 +219,6 @@ void resetCommands() {
   szbl.freelines();
   chbl = 0;
   chantimer = 0;
-  liststr.clear();
 }
 
 }  // namespace quib

@@ -16,6 +16,7 @@
 #include "lists/ignore.h"
 #include "lists/urls.h"
 #include "lists/urlwindow.h"
+#include "irc/numerics.h"
 #include "net/connection.h"
 #include "remote/addressrequests.h"
 #include "remote/masks.h"
@@ -131,7 +132,7 @@ int notifynow(const CommandCall& call) {
     setnotify();
     return 1;
   }
-  if (channelListingRunning()) return 1;
+  if (InListing) return 1;
   if (sznotify.empty()) {
     if (call.show) Pp(here(call), "*** Your notify list is empty", kInfo);
     return 1;

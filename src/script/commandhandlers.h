@@ -31,6 +31,9 @@ int dolistcommand(CommandCall& call);
 int dobancommand(CommandCall& call);
 int dopopcommand(CommandCall& call);
 
+// Host lookups (cmd_dns.cpp).
+int dodnscommand(CommandCall& call);
+
 // Nick and connection (cmd_server.cpp).
 int donickcommand(CommandCall& call);
 int doawaycommand(CommandCall& call);

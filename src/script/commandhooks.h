@@ -12,11 +12,3 @@
 #include "remote/masks.h"  // donickaddr
 #include "remote/uwho.h"   // InUwho, clearuwho, setuwhonick
 
-namespace quib {
-
-// The channel dialog is open. Owner: the channel dialog.
-inline bool InChanDialog() {
-  return false;
-}
-
-}  // namespace quib

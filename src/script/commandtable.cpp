@@ -50,7 +50,7 @@ constexpr CommandEntry kCommands[] = {
     {"disable", doenablecommand},
     {"disconnect", dodisconnectcommand},
     {"dlevel", dodlevelcommand},
-    {"dns", nullptr},
+    {"dns", dodnscommand},
     {"echo", doechocommand},
     {"enable", doenablecommand},
     {"events", doeventscommand},

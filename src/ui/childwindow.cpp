@@ -12,12 +12,17 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTreeView>
+#include <QHeaderView>
 #include <algorithm>
 #include <utility>
 
 #include "app/entrypoints.h"
 #include "app/print.h"
 #include "app/window.h"
+#include "lists/channellist.h"
+#include "ui/channellistmodel.h"
+#include "ui/tabbeditemdelegate.h"
 #include "ui/convert.h"
 #include "ui/findbar.h"
 #include "ui/fonts.h"
@@ -112,8 +117,28 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
       if (handle_) NickListDragged(handle_, nickListWidth_);
     });
   }
-  if (form.hasListBox) {
+  if (form.hasListBox && form.className == "list") {
+    channelModel_ = new ChannelListModel(this);
+    channels_ = new QTreeView(this);
+    channels_->setModel(channelModel_);
+    channels_->setRootIsDecorated(false);
+    channels_->setItemsExpandable(false);
+    channels_->setUniformRowHeights(true);
+    channels_->setAllColumnsShowFocus(true);
+    channels_->setSelectionMode(QAbstractItemView::SingleSelection);
+    channels_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    channels_->header()->setStretchLastSection(true);
+    channels_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(channels_, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
+    connect(channels_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+      channelModel_->flush();
+      if (handle_) ListDoubleClick(handle_, channellistrow(static_cast<std::size_t>(index.row())));
+    });
+    focusTarget = channels_;
+  } else if (form.hasListBox) {
     list_ = new QListWidget(this);
+    tabs_ = new TabbedItemDelegate(list_);
+    list_->setItemDelegate(tabs_);
     list_->setSelectionMode(form.multiSelect ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
     list_->setSortingEnabled(form.sortedList);
@@ -138,8 +163,15 @@ void ChildWindow::setTextFont(const QFont& font) {
   // A channel's nick list is as wide as the font makes it.
   if (const WindowRecord* rec = findhwnd(handle_); rec && nicks_)
     nickListWidth_ = std::max(0, rec->nickListWidth);
-  for (QWidget* part : std::initializer_list<QWidget*>{text_, line_, lines_, nicks_, list_})
+  for (QWidget* part :
+       std::initializer_list<QWidget*>{text_, line_, lines_, nicks_, list_, channels_})
     if (part) part->setFont(font);
+  if (channels_) {
+    // Room for a channel name and a user count; the topic takes the rest.
+    const QFontMetrics metrics(font);
+    channels_->header()->resizeSection(0, metrics.horizontalAdvance(QLatin1Char('W')) * 16);
+    channels_->header()->resizeSection(1, metrics.horizontalAdvance(QLatin1Char('0')) * 8);
+  }
   layoutControls();
   if (text_) text_->update();
 }
@@ -284,6 +316,8 @@ void ChildWindow::enableInput(bool enabled) {
 void ChildWindow::listInsert(int index, const std::string& text) {
   if (nickModel_) {
     nickModel_->inserted(index);
+  } else if (channelModel_) {
+    channelModel_->inserted(index);
   } else if (list_) {
     if (index < 0 || index > list_->count()) index = list_->count();
     list_->insertItem(index, decodeBytes(text));
@@ -300,12 +334,21 @@ void ChildWindow::listRemove(int index) {
 void ChildWindow::listClear() {
   if (nickModel_)
     nickModel_->cleared();
+  else if (channelModel_)
+    channelModel_->cleared();
   else if (list_)
     list_->clear();
 }
 
 void ChildWindow::listHold(bool held) {
   if (nickModel_) nickModel_->hold(held);
+  if (channelModel_) channelModel_->hold(held);
+}
+
+void ChildWindow::setListTabs(const std::vector<int>& stops) {
+  if (!tabs_) return;
+  tabs_->setStops(stops);
+  list_->viewport()->update();
 }
 
 bool ChildWindow::nickListFocused() const {
@@ -314,6 +357,13 @@ bool ChildWindow::nickListFocused() const {
 
 std::vector<int> ChildWindow::listSelection() const {
   std::vector<int> out;
+  if (channels_) {
+    // The rows the logic counts are the ones shown once a batch is in.
+    channelModel_->flush();
+    for (const QModelIndex& index : channels_->selectionModel()->selectedRows())
+      out.push_back(index.row());
+    return out;
+  }
   QAbstractItemView* box = nicks_ ? static_cast<QAbstractItemView*>(nicks_) : list_;
   if (box)
     for (const QModelIndex& index : box->selectionModel()->selectedIndexes())
@@ -423,6 +473,7 @@ void ChildWindow::layoutControls() {
   if (line_) line_->setGeometry(0, textHeight, w, inputHeight);
   if (lines_) lines_->setGeometry(0, textHeight, w, inputHeight);
   if (list_) list_->setGeometry(0, 0, w, h);
+  if (channels_) channels_->setGeometry(0, 0, w, h);
 }
 
 void ChildWindow::openFindBar() {

@@ -18,13 +18,16 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
+class QTreeView;
 class QWheelEvent;
 
 namespace quib::ui {
 
+class ChannelListModel;
 class FramePainter;
 class FindBar;
 class NickListEdge;
+class TabbedItemDelegate;
 class NickListModel;
 class NickListView;
 class TextView;
@@ -66,6 +69,7 @@ class ChildWindow : public QWidget {
   void listClear();
   void listHold(bool held);
   void setNickListWidth(int width);
+  void setListTabs(const std::vector<int>& stops);
   std::vector<int> listSelection() const;
   bool nickListFocused() const;
   // The text area is painted again at the next frame, whole or (lines came
@@ -113,6 +117,10 @@ class ChildWindow : public QWidget {
   FindBar* findBar_ = nullptr;
   int dragStartWidth_ = 0;
   QListWidget* list_ = nullptr;
+  TabbedItemDelegate* tabs_ = nullptr;
+  // The channels list: its rows read from the logic.
+  QTreeView* channels_ = nullptr;
+  ChannelListModel* channelModel_ = nullptr;
   FramePainter& painter_;
   bool marked_ = false;
   // What the next frame brings up to date.

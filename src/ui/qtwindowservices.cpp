@@ -563,6 +563,10 @@ void QtWindowServices::listClear(Hwnd w) {
   if (ChildWindow* window = child(w)) window->listClear();
 }
 
+void QtWindowServices::setListTabs(Hwnd w, const std::vector<int>& stops) {
+  if (ChildWindow* window = child(w)) window->setListTabs(stops);
+}
+
 void QtWindowServices::setNickListWidth(Hwnd w, int width) {
   if (ChildWindow* window = child(w)) window->setNickListWidth(width);
 }

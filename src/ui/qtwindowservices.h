@@ -97,6 +97,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void listClear(Hwnd w) override;
   void listHold(Hwnd w, bool held) override;
   void setNickListWidth(Hwnd w, int width) override;
+  void setListTabs(Hwnd w, const std::vector<int>& stops) override;
   std::vector<int> listSelection(Hwnd w) override;
   int popupMenu(Hwnd w, const std::vector<MenuItem>& items) override;
   void setBarMenu(const std::string& title, const std::vector<MenuItem>& items) override;

@@ -142,12 +142,12 @@ TEST_F(StartUpTest, SettingsFileFromTheCommandLine) {
 
 TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyed) {
   ASSERT_TRUE(start(""));
-  for (int c : {105, 106, 111}) {
+  for (int c : {111}) {
     ASSERT_TRUE(win.menuEnabled.count(c)) << c;
     EXPECT_FALSE(win.menuEnabled[c]) << c;
   }
-  for (int c : {101, 102, 103, 104, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117, 118, 119,
-                120, 121, 122, 123})
+  for (int c : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117,
+                118, 119, 120, 121, 122, 123})
     EXPECT_FALSE(win.menuEnabled.count(c) && !win.menuEnabled[c]) << c;
 }
 

@@ -405,7 +405,7 @@ TEST_F(NumericsTest, ChannelsListRepliesEndTheListing) {
   // Entries are the list window's, never the status window's.
   line(":irc.test 321 me Channel :Users Name");
   line(":irc.test 322 me #c 5 :a topic");
-  EXPECT_EQ(framed().size(), 2u);
+  EXPECT_EQ(framed(), (Lines{"End of LIST", "--", "Listing channels"}));
   InListing = 1;
   line(":irc.test 334 me :LIST syntax");
   EXPECT_EQ(InListing, 0);

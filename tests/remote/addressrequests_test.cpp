@@ -18,6 +18,7 @@
 #include "config/settings.h"
 #include "irc/addresslist.h"
 #include "irc/nicklist.h"
+#include "lists/dnslookup.h"
 #include "net/connection.h"
 #include "remote/users.h"
 #include "script/commandfixture.h"
@@ -196,7 +197,8 @@ TEST_F(AddressRequestTest, LookupsAndFingersGetTheAddress) {
     const char* address;
   };
   const Prepared cases[] = {
-      {AddressAction::Dns, &raddr, "bob!*bobby@h1.example.org"},
+      // The lookup starts at once with the host part.
+      {AddressAction::Dns, &raddr, "h1.example.org"},
       {AddressAction::FingerUser, &faddr, "bobby@h1.example.org"},
       {AddressAction::FingerHost, &faddr, "@h1.example.org"},
   };

@@ -34,6 +34,7 @@ struct HeadlessWindow {
   int nickListWidth = 0;          // as last set, 0 until then
   std::vector<int> selection;
   bool listFocus = false;
+  std::vector<int> tabs;  // the list box's tab stops
   int invalidations = 0;
   int linesAdded = 0;  // display lines handed over for the next paint
 };
@@ -183,6 +184,7 @@ class HeadlessWindows : public WindowServices {
   void listClear(Hwnd w) override { window(w).list.clear(); }
   std::vector<int> listSelection(Hwnd w) override { return window(w).selection; }
   bool listFocused(Hwnd w) override { return window(w).listFocus; }
+  void setListTabs(Hwnd w, const std::vector<int>& stops) override { window(w).tabs = stops; }
 
   FontId createFont(const std::string& face, int size, int weight) override;
   void releaseFont(FontId) override {}

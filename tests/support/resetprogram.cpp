@@ -18,6 +18,7 @@
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
 #include "lists/notify.h"
+#include "lists/wiring.h"
 #include "net/connection.h"
 #include "net/linebuffer.h"
 #include "net/socks.h"
@@ -45,6 +46,7 @@ void resetProgram() {
   resetSettings();
   resetClientState();
   resetNotify();
+  resetChannelTools();
   resetNickLists();
   resetReplyGrouping();
   resetLineBuffer();
