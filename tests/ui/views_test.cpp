@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -110,6 +111,7 @@ class ViewsTest : public QObject {
   void aMinimizedWindowPaintsNothing();
   void rewrappingKeepsEveryCharacterInView();
   void remoteEditorMarksWrongDefinitions();
+  void channelsListTakesRowsInBatchesAndKeepsTheSelection();
   void controlFFindsTextInTheScrollBack();
   void formattingIsDrawnOrLeftOut();
   void controlKeysTypeFormattingCodes();
@@ -557,6 +559,32 @@ void ViewsTest::windowBarFollowsTheWindows() {
   // A closed window leaves the bar.
   QVERIFY(ChildClose(query->handle));
   QTRY_COMPARE(bar->count(), std::size_t{3});
+}
+
+void ViewsTest::channelsListTakesRowsInBatchesAndKeepsTheSelection() {
+  parseline(":irc.test 321 me Channel :Users  Name");
+  for (const char* name : {"#m", "#t", "#x"})
+    parseline(std::string(":irc.test 322 me ") + name + " 5 :topic of " + name);
+  auto* view = childOf(listwin)->findChild<QTreeView*>();
+  QVERIFY(view);
+  QTRY_COMPARE(view->model()->rowCount(), 3);
+  QCOMPARE(view->model()->index(0, 2).data().toString(), QStringLiteral("topic of #m"));
+  view->selectionModel()->select(view->model()->index(0, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QSignalSpy layouts(view->model(), &QAbstractItemModel::layoutChanged);
+  QSignalSpy inserts(view->model(), &QAbstractItemModel::rowsInserted);
+  // Five hundred rows, most of them sorted before the selected one.
+  for (int i = 0; i < 500; ++i)
+    parseline(":irc.test 322 me #a" + std::to_string(1000 + i) + " 7 :more");
+  QTRY_COMPARE(view->model()->rowCount(), 503);
+  QVERIFY(layouts.count() + inserts.count() <= 3);
+  const QModelIndexList selected = view->selectionModel()->selectedRows();
+  QCOMPARE(selected.size(), 1);
+  QCOMPARE(selected.first().data().toString(), QStringLiteral("#m"));
+  QCOMPARE(ws().listSelection(listwin), std::vector<int>{500});
+  parseline(":irc.test 323 me :End of LIST");
+  QTRY_VERIFY(childOf(listwin)->container()->windowTitle().startsWith(
+      QStringLiteral("503/503 Channels on ")));
 }
 
 }  // namespace quib::test
