@@ -8,6 +8,7 @@
 #include "app/hooks.h"
 #include "app/print.h"
 #include "app/recentnicks.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/settings.h"
 #include "util/text.h"
@@ -25,10 +26,15 @@ void ChildResized(Hwnd window) {
   SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
 }
 
-// The notify and URL windows clear their new-entry marks here once they exist.
+// The notify and URL windows, active and restored, take the news off their
+// tool bar buttons.
 void ChildActivated(Hwnd window) {
   if (!findhwnd(window)) return;
   CActive = window;
+  if (ws().showState(window) != ShowState::Minimized) {
+    if (window == notifywin) SetNotify(false);
+    if (window == urlwin) SetURL(false);
+  }
   ws().activate(window);
 }
 

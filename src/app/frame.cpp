@@ -12,6 +12,7 @@
 #include "app/help.h"
 #include "app/hooks.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/saveini.h"
@@ -120,7 +121,7 @@ void updateConnectMenu() {
 }
 
 void CommandHandler(int command) {
-  if (IsSystemMenu(ws().activeChild(), command)) return;
+  if (IsSystemMenu(ws().activeChild(), command) || IsToolbar(command)) return;
   if (const char* name = unbuiltName(command)) return menuCannotAct(name, "not available yet");
   const Hwnd active = ws().activeChild();
   switch (command) {

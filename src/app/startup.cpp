@@ -12,6 +12,7 @@
 #include "app/hooks.h"
 #include "app/lifecycle.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/loadini.h"
 #include "config/options.h"
@@ -69,6 +70,7 @@ bool InitializeInstance() {
   ShowState state = ShowState::Normal;
   const Rect rect = frameRectangle(&state);
   if (!ws().createFrame(rect, state)) return false;
+  DoButtonBar();
   ws().startTimer(timer::Main, 1000);
   setcolors();
   return MakeNewWindow(kStatusName) != 0;

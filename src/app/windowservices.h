@@ -155,11 +155,13 @@ class WindowServices {
   virtual void cascadeWindows() = 0;
   virtual void arrangeIcons() = 0;
   virtual void showAbout() = 0;
-  // The tool bar along the top of the frame, shown or hidden.
-  virtual void showToolbar(bool) {}
   // The manual's page (a file of its folder) in the help viewer, scrolled to
   // the anchor when one is given.
   virtual void showHelp(const std::string& page, const std::string& anchor) = 0;
+  // The tool bar along the top of the frame (app/toolbar.h), shown or
+  // hidden, and one button's picture and state.
+  virtual void showToolbar(bool) {}
+  virtual void setToolbarButton(int /*slot*/, int /*image*/, bool /*enabled*/) {}
   virtual int captionHeight() = 0;
   virtual int frameBorderHeight() = 0;
   virtual int scrollBarWidth() = 0;

@@ -97,10 +97,4 @@ inline void (*checkplay)(std::string_view name) = [](std::string_view) {};
 inline void (*doperform)() = [] {};
 }  // namespace playhooks
 
-// Tool bar: the channels-list button; the notify button's news picture
-// (someone on the notify list came on IRC while the notify window is not the
-// top window). Owner: the tool bar.
-inline void SetList(bool /*on*/) {}
-inline void SetNotify(bool /*news*/) {}
-
 }  // namespace quib

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/capabilities.h"

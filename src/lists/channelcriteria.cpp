@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "app/windowservices.h"
 #include "config/filestore.h"

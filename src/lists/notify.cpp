@@ -10,6 +10,7 @@
 #include "app/beeps.h"
 #include "app/frame.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/listfile.h"
 #include "config/options.h"

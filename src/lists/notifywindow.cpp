@@ -7,6 +7,7 @@
 
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "net/connection.h"
@@ -60,6 +61,7 @@ void ShowNotifywindow() {
   }
   shown.clear();
   const Hwnd made = MakeNewWindow("Notify List");
+  SetNotify(false);
   if (!made) return;
   for (const NotifyEntry& e : sznotify)
     if (e.online) shown.push_back(rowof(e));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/entrypoints.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/listfile.h"
 #include "config/options.h"
@@ -204,11 +205,15 @@ void ShowURLwindow() {
     return;
   }
   if (!MakeNewWindow("URL List")) return;
+  SetURL(false);
   setURLtitle();
   FillURLwindow();
 }
 
 void urlCaught(const std::string& text) {
+  const bool inFront = findhwnd(urlwin) && ws().activeChild() == urlwin &&
+                       ws().showState(urlwin) != ShowState::Minimized;
+  if (!inFront) SetURL(true);
   if (!findhwnd(urlwin)) return;
   ws().listInsert(urlwin, opt.anqu ? 0 : -1, urlwindowline(text));
   shown.insert(opt.anqu ? shown.begin() : shown.end(), text);

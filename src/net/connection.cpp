@@ -8,6 +8,7 @@
 #include "app/framenumbers.h"
 #include "app/log.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/serverentry.h"
@@ -149,6 +150,7 @@ void ResetConnectValues() {
   Connecting = false;
   Connected = true;
   ws().setMenuText(cmd::Connect, "Dis&connect");
+  SetOnline(true);
   enableDccItems(sip != 0);
   connecttimeout = 0;
   connectretries = 0;

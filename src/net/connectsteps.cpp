@@ -10,6 +10,7 @@
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/serverentry.h"
@@ -58,6 +59,8 @@ void resetSession() {
   lifecycle::announce(lifecycle::Moment::Connect);
   Connecting = true;
   ws().setMenuText(cmd::Connect, "&Cancel Connect");
+  SetConnect(true);
+  SetOnline(false);
   FirstMOTD = true;
 }
 

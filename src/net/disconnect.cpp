@@ -6,6 +6,7 @@
 #include "app/framenumbers.h"
 #include "app/lifecycle.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/window.h"
 #include "config/options.h"
 #include "config/serverlist.h"
@@ -39,6 +40,8 @@ bool werr(std::string_view message) {
   if (active && !message.empty()) Pp(statwin, message, kFeedback);
   closeConnection();
   ws().setMenuText(cmd::Connect, "&Connect");
+  SetConnect(false);
+  SetOnline(false);
   enableDccItems(false);
   setStatusCaption("Status");
   // Every end comes here, and so does a connect that never began.

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "config/options.h"
 #include "config/saveini.h"
 #include "config/settings.h"
@@ -69,6 +70,7 @@ int doremotecommand(CommandCall& call) {
   if (!call.word(1).empty()) {
     const int on = equalsIgnoreCase(call.word(1), "on") ? 1 : 0;
     opt.lfc = opt.lfe = opt.lfr = on;
+    SetRemote(true);
   }
   std::string parts;
   for (const auto& [on, name] :
@@ -84,12 +86,14 @@ int doremotecommand(CommandCall& call) {
 
 int doeventscommand(CommandCall& call) {
   setswitch(opt.lfe, call);
+  SetRemote(true);
   tell(call, opt.lfe ? "*** Events are ON" : "*** Events are OFF");
   return 1;
 }
 
 int docommandscommand(CommandCall& call) {
   setswitch(opt.lfc, call);
+  SetRemote(true);
   tell(call, opt.lfc ? "*** Commands are ON" : "*** Commands are OFF");
   return 1;
 }
@@ -173,6 +177,7 @@ bool remoteeditorstore(RemoteList which, std::string_view field) {
 }
 
 bool remoteeditorsave() {
+  SetRemote(true);
   const bool lists = saveremote(RemoteList::All);
   return saveoptions() && lists;
 }
@@ -188,6 +193,7 @@ void remoteeditorcancel(const RemoteSwitches& before) {
   opt.lfe = before.lfe;
   opt.lfr = before.lfr;
   opt.rdl = before.rdl;
+  SetRemote(true);
   setinternaladdresslist(before.mil != 0);
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "config/options.h"
 #include "irc/delayedops.h"
 #include "irc/hooks.h"

@@ -71,7 +71,9 @@ std::optional<std::string> findqfmatch(std::string_view name, bool shift) {
     const std::string_view text = rule.text;
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) continue;
-    if (!findmatch(text.substr(0, colon), name)) continue;
+    // "*.*" names every file, as it does in file dialogs, dot or none.
+    const std::string_view pattern = text.substr(0, colon);
+    if (pattern != "*.*" && !findmatch(pattern, name)) continue;
     std::string_view command = text.substr(colon + 1);
     while (!command.empty() && command.front() == ' ') command.remove_prefix(1);
     if (!command.empty()) return std::string(command);

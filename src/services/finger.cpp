@@ -9,6 +9,7 @@
 
 #include "app/framenumbers.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/windowservices.h"
 #include "config/listfile.h"
 #include "config/settings.h"
@@ -39,6 +40,7 @@ constexpr const char* kExamples[] = {"user@host.example.org", "@host.example.org
 
 void setRunning(bool running) {
   fingerRunning = running;
+  SetFinger(running);
   ws().setMenuText(cmd::Finger, running ? "Cancel Fin&ger" : "Fin&ger...");
 }
 

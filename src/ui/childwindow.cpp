@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +27,9 @@
 #include "lists/channellist.h"
 #include "ui/channellistmodel.h"
 #include "ui/tabbeditemdelegate.h"
+#include "script/dragdrop.h"
 #include "ui/convert.h"
+#include "ui/filedrop.h"
 #include "ui/findbar.h"
 #include "ui/fonts.h"
 #include "ui/mainframe.h"
@@ -60,6 +66,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
   background.setColor(QPalette::Window, toQColor(cr[kBackground]));
   setPalette(background);
   setAutoFillBackground(true);
+  setAcceptDrops(form.acceptsDrops);
 
   if (!form.hasListBox) text_ = new TextView(this);
   if (form.hasScrollBar) {
@@ -353,6 +360,32 @@ void ChildWindow::setListTabs(const std::vector<int>& stops) {
 
 bool ChildWindow::nickListFocused() const {
   return nicks_ && nicks_->hasFocus();
+}
+
+void ChildWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void ChildWindow::dropEvent(QDropEvent* event) {
+  const std::vector<std::string> files = droppedFiles(event->mimeData());
+  // On a list the drop is aimed at the row under it, chosen alone, as a
+  // click there would choose it.
+  QAbstractItemView* box = nicks_ ? static_cast<QAbstractItemView*>(nicks_) : list_;
+  const QPoint at = event->position().toPoint();
+  const bool onList = box && box->isVisible() && box->geometry().contains(at);
+  if (onList) {
+    box->clearSelection();
+    const QModelIndex row = box->indexAt(box->viewport()->mapFrom(this, at));
+    if (row.isValid()) box->selectionModel()->select(row, QItemSelectionModel::Select);
+  }
+  event->acceptProposedAction();
+  const Hwnd window = handle_;
+  const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+  // The commands run once the drop is over, so a dialog they open does not
+  // hold the dragging program.
+  QTimer::singleShot(0, [window, onList, files, shift] {
+    dodragdrop(window, onList, files, shift);
+  });
 }
 
 std::vector<int> ChildWindow::listSelection() const {

@@ -19,6 +19,8 @@ class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
 class QTreeView;
+class QDragEnterEvent;
+class QDropEvent;
 class QWheelEvent;
 
 namespace quib::ui {
@@ -92,6 +94,9 @@ class ChildWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Files dropped on the window (or on a nick of its list) run their rules.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void layoutControls();

@@ -28,7 +28,9 @@
 
 #include "app/entrypoints.h"
 #include "app/frame.h"
+#include "app/framenumbers.h"
 #include "app/print.h"
+#include "config/options.h"
 #include "ui/childwindow.h"
 #include "ui/convertdialog.h"
 #include "ui/convert.h"
@@ -41,6 +43,7 @@
 #include "ui/historydialog.h"
 #include "ui/mainframe.h"
 #include "ui/windowbar.h"
+#include "ui/toolbar.h"
 
 namespace quib::ui {
 
@@ -311,8 +314,42 @@ void QtWindowServices::arrangeIcons() {
 }
 
 void QtWindowServices::showAbout() {
-  QMessageBox::about(dialogParent(), QStringLiteral("About %1").arg(kAppName),
-                     QString::fromLatin1(kVersion));
+  QMessageBox box(dialogParent());
+  box.setObjectName(QStringLiteral("about"));
+  box.setWindowTitle(QStringLiteral("About Quib"));
+  box.setIconPixmap(programIcon().pixmap(48, 48));
+  box.setText(QStringLiteral("<b>%1</b>").arg(QString::fromLatin1(kVersion)));
+  box.setInformativeText(QStringLiteral("An Internet Relay Chat client for the desktop.\n"
+                                        "Built with Qt %1, running on Qt %2.")
+                             .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion())));
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+void QtWindowServices::showToolbar(bool on) {
+  if (!frame_) return;
+  auto* bar = frame_->findChild<ToolBar*>();
+  if (!bar) {
+    bar = new ToolBar(frame_);
+    frame_->addToolBar(Qt::TopToolBarArea, bar);
+    // The Window menu shows and hides it too; the choice is kept as the
+    // options dialog keeps it.
+    QAction* toggle = bar->toggleViewAction();
+    toggle->setText(QStringLiteral("Tool &Bar"));
+    connect(toggle, &QAction::triggered, this, [](bool shown) { opt.tbar = shown ? 1 : 0; });
+    if (QAction* tile = frame_->action(cmd::Tile)) {
+      if (QMenu* menu = qobject_cast<QMenu*>(tile->parent())) {
+        menu->addSeparator();
+        menu->addAction(toggle);
+      }
+    }
+  }
+  bar->setVisible(on);
+}
+
+void QtWindowServices::setToolbarButton(int slot, int image, bool enabled) {
+  if (auto* bar = frame_ ? frame_->findChild<ToolBar*>() : nullptr)
+    bar->setButton(slot, image, enabled);
 }
 
 void QtWindowServices::showHelp(const std::string& page, const std::string& anchor) {

@@ -63,6 +63,8 @@ class QtWindowServices : public QObject, public WindowServices {
   void showHelp(const std::string& page, const std::string& anchor) override;
   // The help viewer when it is open (tests).
   HelpViewer* helpViewer() const;
+  void showToolbar(bool on) override;
+  void setToolbarButton(int slot, int image, bool enabled) override;
   int captionHeight() override;
   int frameBorderHeight() override;
   int scrollBarWidth() override;

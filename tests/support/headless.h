@@ -95,6 +95,8 @@ class HeadlessWindows : public WindowServices {
   Rect frame;
   ShowState frameShow = ShowState::Normal;
   std::vector<std::string> arranged;
+  bool toolbarShown = false;
+  std::map<int, int> toolbarImages;  // by slot, as last set
   std::map<Hwnd, HeadlessWindow> windows;
   Hwnd active_child = 0;
   bool refuseWindows = false;
@@ -123,6 +125,8 @@ class HeadlessWindows : public WindowServices {
   void tileWindows(bool horizontal) override { arranged.push_back(horizontal ? "tileh" : "tile"); }
   void cascadeWindows() override { arranged.push_back("cascade"); }
   void arrangeIcons() override { arranged.push_back("icons"); }
+  void showToolbar(bool on) override { toolbarShown = on; }
+  void setToolbarButton(int slot, int image, bool) override { toolbarImages[slot] = image; }
   void showAbout() override { arranged.push_back("about"); }
   void showHelp(const std::string& page, const std::string& anchor) override {
     helpShown.push_back(page + "#" + anchor);

@@ -4,6 +4,7 @@
 #include "app/find.h"
 #include "app/frame.h"
 #include "app/print.h"
+#include "app/toolbar.h"
 #include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -40,6 +41,7 @@ void resetProgram() {
   resetSends();
   resetWindows();
   resetFrame();
+  resetToolbar();
   resetConnection();
   resetPrinting();
   resetProfiles();

@@ -1,15 +1,18 @@
 // The real front end, offscreen, against a real server: what is typed into
 // the input widgets reaches the other user, and the history keys, paste,
 // the alias editor and the function keys work through the widgets.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <chrono>
 #include <string>
 
@@ -19,6 +22,7 @@
 #include "app/window.h"
 #include "app/wrap.h"
 #include "config/settings.h"
+#include "dcc/transfer.h"
 #include "net/connection.h"
 #include "script/evaluate.h"
 #include "subsystems.h"
@@ -87,6 +91,7 @@ class InputTest : public QObject {
 
  private slots:
   void typedLinesReachTheOtherUser();
+  void aFileDroppedOnANickIsOfferedToThatNick();
 
  private:
   // Waits for a line holding part to reach the other user, keeping the
@@ -233,6 +238,64 @@ void InputTest::typedLinesReachTheOtherUser() {
 
   FrameClose(false);
   QVERIFY(otherSees("QUIT"));
+  AfterLoop();
+  platform = nullptr;
+}
+
+void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
+  Ngircd server;
+  if (!server.start()) QSKIP(server.error().c_str());
+  IrcClient other;
+  QVERIFY(other.connect(server.port()));
+  QVERIFY(other.logon("other"));
+  other.send("JOIN #drops");
+  QVERIFY(!other.waitForText(" 366 ").empty());
+  TempDir home;
+  // A name of blanks, quotes aside, and what the evaluator would otherwise
+  // take for its own: it is offered as it stands, case and all.
+  const std::string path = home.path("Notes | $me %x [y].TXT");
+  home.write("Notes | $me %x [y].TXT", "twelve bytes");
+  const std::string host = "127.0.0.1:" + std::to_string(server.port());
+  home.write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=dropper\nhost=" +
+                             host + "\n[Options]\noptions=1\n");
+  qputenv("QUIB_HOME", QByteArray::fromStdString(home.folder()));
+  QtNetServices network;
+  ui::QtWindowServices services;
+  platform = &services;
+  ui::installInput(services);
+  wireSubsystems();
+  QVERIFY(StartUp(""));
+  QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
+  type(inputOf(statwin), "/join #drops");
+  QTRY_VERIFY_WITH_TIMEOUT(exists("#drops") && exists("#drops")->nicks.size() == 2, 10000);
+  const Hwnd channel = exists("#drops")->handle;
+  ui::ChildWindow* child = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* c = qobject_cast<ui::ChildWindow*>(widget); c && c->handle() == channel) child = c;
+  QVERIFY(child);
+  auto* nicks = child->findChild<QAbstractItemView*>();
+  QVERIFY(nicks);
+  QModelIndex row;
+  for (int i = 0; i < nicks->model()->rowCount(); ++i)
+    if (nicks->model()->index(i, 0).data().toString().contains(QStringLiteral("other")))
+      row = nicks->model()->index(i, 0);
+  QVERIFY(row.isValid());
+  const QPoint at = nicks->viewport()->mapTo(child, nicks->visualRect(row).center());
+
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  // As a drag does: it comes in, then it is let go.
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(child, &enter);
+  QVERIFY(enter.isAccepted());
+  QApplication::sendEvent(child, &drop);
+  QTRY_VERIFY_WITH_TIMEOUT(!szss.empty(), 5000);
+  QCOMPARE(szss.front()->nick, std::string("other"));
+  QCOMPARE(szss.front()->directory + szss.front()->fileName, path);
+  QVERIFY(!other.waitForText("DCC SEND").empty());
+
+  FrameClose(false);
   AfterLoop();
   platform = nullptr;
 }
