@@ -200,12 +200,24 @@ void getnicklistwidth(WindowRecord* rec) {
 void showfonts(Hwnd handle) {
   WindowRecord* rec = findhwnd(handle);
   if (!rec) return;
-  const auto chosen = ws().chooseFont(rec->fontName, rec->fontSize);
+  // Channels and queries may set the font of their kind's windows to come.
+  const bool query = rec->kind == WindowKind::Query && !isMessageWindow(rec);
+  const std::string label = rec->kind == WindowKind::Channel ? "channel font"
+                            : query                          ? "query/chat font"
+                                                             : "";
+  bool asDefault = false;
+  const auto chosen = ws().chooseFont(rec->fontName, rec->fontSize, label, asDefault);
   if (!chosen || !getfsize(rec, chosen->first, chosen->second)) return;
   ws().setWindowFont(handle, rec->font);
   SetupScroll(rec, 0);
   ws().invalidate(handle);
-  const auto key = fontWriteKey(rec);
+  std::optional<std::string> key = fontWriteKey(rec);
+  if (asDefault && !label.empty()) {
+    // The channel's own key would stand before the default.
+    if (rec->kind == WindowKind::Channel && key && safeKey(*key))
+      writeProfile("Fonts", *key, std::nullopt, szINI);
+    key = query ? "fquery" : "fchannel";
+  }
   if (key && safeKey(*key))
     writeProfile("Fonts", *key, fmt::sprintf("%s,%d", rec->fontName, rec->fontSize), szINI);
 }

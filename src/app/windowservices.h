@@ -226,8 +226,12 @@ class WindowServices {
   virtual int textWidth(FontId font, std::string_view bytes) = 0;
   // The width of bytes drawn in font with the FontStyle bits style.
   virtual int styledTextWidth(FontId font, std::string_view bytes, unsigned style) = 0;
-  virtual std::optional<std::pair<std::string, int>> chooseFont(const std::string& face,
-                                                                int size) = 0;
+  // The font chooser "Quib Font Select": face and size value in and out.
+  // With a label ("channel font") it also offers "Set as default" for that
+  // label, leaving the choice in asDefault.
+  virtual std::optional<std::pair<std::string, int>> chooseFont(const std::string& face, int size,
+                                                                const std::string& defaultLabel,
+                                                                bool& asDefault) = 0;
 
   // Colours of the desktop: window text, window background, workspace.
   virtual Rgb systemTextColour() = 0;

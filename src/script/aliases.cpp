@@ -251,7 +251,8 @@ EditorFont aliaseditorfont() {
 
 std::optional<EditorFont> choosealiaseditorfont() {
   const auto [face, stored] = storedfont();
-  const auto chosen = ws().chooseFont(face, stored);
+  bool asDefault = false;  // an editor's field has no default to set
+  const auto chosen = ws().chooseFont(face, stored, {}, asDefault);
   if (!chosen) return std::nullopt;
   writeProfile("Fonts", "faliases", fmt::sprintf("%s,%d", chosen->first, chosen->second), szINI);
   return aliaseditorfont();

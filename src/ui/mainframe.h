@@ -42,7 +42,7 @@ class MainFrame : public QMainWindow {
   // Once the shutdown has run the frame only waits to be deleted.
   void detach() { detached_ = true; }
 
- signals:
+ Q_SIGNALS:
   void activationChanged();
 
  protected:

@@ -127,6 +127,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   form_ = openoptions();
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("pages"));
+  // Every page's label in sight: the dialog widens to the tabs.
+  pages_->setUsesScrollButtons(false);
   QWidget* made[kOptionPages] = {switchesPage(), notifyPage(), controlPage(), clicksPage(),
                                  beepsPage(),    dropsPage(),  soundsPage(),  urlPage(),
                                  performPage(),  loggingPage(), serversPage(), extrasPage()};

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
@@ -31,6 +32,7 @@
 #include "app/framenumbers.h"
 #include "app/print.h"
 #include "config/options.h"
+#include "util/text.h"
 #include "ui/childwindow.h"
 #include "ui/convertdialog.h"
 #include "ui/convert.h"
@@ -707,8 +709,8 @@ int QtWindowServices::styledTextWidth(FontId id, std::string_view bytes, unsigne
   return QFontMetrics(styledFont(font(id), style)).horizontalAdvance(text);
 }
 
-std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(const std::string& face,
-                                                                        int size) {
+std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(
+    const std::string& face, int size, const std::string& defaultLabel, bool& asDefault) {
   // The size value carries the weight in its hundreds (712: 12 at weight 700).
   int height = size;
   int weight = 0;
@@ -716,13 +718,22 @@ std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(const st
     height -= 100;
     weight += 100;
   }
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, makeFont(face, height, weight), dialogParent(),
-                                          QStringLiteral("Quib Font Select"));
-  if (!chosen) return std::nullopt;
+  QFontDialog dialog(makeFont(face, height, weight), dialogParent());
+  dialog.setObjectName(QStringLiteral("fontSelect"));
+  dialog.setWindowTitle(QStringLiteral("Quib Font Select"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  QCheckBox* byDefault = nullptr;
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && !defaultLabel.empty()) {
+    byDefault = new QCheckBox(QStringLiteral("Set as default ") + decodeBytes(defaultLabel));
+    byDefault->setObjectName(QStringLiteral("setAsDefault"));
+    grid->addWidget(byDefault, grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  asDefault = byDefault && byDefault->isChecked();
+  const QFont font = dialog.selectedFont();
   const int points = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
   const int hundreds = std::clamp((font.weight() + 50) / 100 * 100, 100, 900);
-  return std::make_pair(encodeText(font.family()), hundreds + std::clamp(points, 1, 99));
+  return std::make_pair(cutTo(encodeText(font.family()), 99), hundreds + std::clamp(points, 5, 30));
 }
 
 // --- Colours -------------------------------------------------------------------

@@ -111,7 +111,9 @@ class QtWindowServices : public QObject, public WindowServices {
   FontMetrics fontMetrics(FontId font) override;
   int textWidth(FontId font, std::string_view bytes) override;
   int styledTextWidth(FontId font, std::string_view bytes, unsigned style) override;
-  std::optional<std::pair<std::string, int>> chooseFont(const std::string& face, int size) override;
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string& face, int size,
+                                                        const std::string& defaultLabel,
+                                                        bool& asDefault) override;
 
   Rgb systemTextColour() override;
   Rgb systemWindowColour() override;

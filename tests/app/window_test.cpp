@@ -496,7 +496,13 @@ TEST_F(WindowTest, MetricsComeFromTheFont) {
 class ChoosingWindows : public HeadlessWindows {
  public:
   std::optional<std::pair<std::string, int>> answer;
-  std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int) override {
+  bool asDefault = false;
+  std::string offered;  // the default the chooser offered
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int,
+                                                        const std::string& label,
+                                                        bool& setDefault) override {
+    offered = label;
+    setDefault = asDefault && !label.empty();
     return answer;
   }
 };
@@ -524,6 +530,31 @@ TEST_F(WindowTest, ChosenFontIsAppliedAndStoredUnderTheKindsKey) {
     }
   }
   EXPECT_EQ(profileKeys("Fonts", szINI).size(), 5u);
+  resetWindows();
+  platform = &win;
+}
+
+TEST_F(WindowTest, SetAsDefaultStoresTheKindsFontInsteadOfTheWindows) {
+  ChoosingWindows chooser;
+  platform = &chooser;
+  resetWindows();
+  chooser.answer = std::make_pair(std::string("Mono"), 412);
+  WindowRecord* chan = findhwnd(MakeNewWindow("#x"));
+  IsSystemMenu(chan->handle, cmd::WindowFont);
+  EXPECT_EQ(chooser.offered, "channel font");
+  EXPECT_EQ(get("Fonts", "f#x"), "Mono,412");
+  chooser.asDefault = true;
+  IsSystemMenu(chan->handle, cmd::WindowFont);
+  EXPECT_EQ(get("Fonts", "f#x"), "");
+  EXPECT_EQ(get("Fonts", "fchannel"), "Mono,412");
+  WindowRecord* query = findhwnd(MakeNewWindow("bob"));
+  IsSystemMenu(query->handle, cmd::WindowFont);
+  EXPECT_EQ(chooser.offered, "query/chat font");
+  EXPECT_EQ(get("Fonts", "fquery"), "Mono,412");
+  // The Message Window and the status window offer no default.
+  IsSystemMenu(findhwnd(MakeNewWindow("Message Window"))->handle, cmd::WindowFont);
+  EXPECT_EQ(chooser.offered, "");
+  EXPECT_EQ(get("Fonts", "fmessage"), "Mono,412");
   resetWindows();
   platform = &win;
 }

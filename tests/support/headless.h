@@ -200,7 +200,8 @@ class HeadlessWindows : public WindowServices {
     const int bold = (style & kFontBold) ? boldWidth : 0;
     return textWidth(font, bytes) + bold * static_cast<int>(bytes.size());
   }
-  std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int) override {
+  std::optional<std::pair<std::string, int>> chooseFont(const std::string&, int,
+                                                        const std::string&, bool&) override {
     return std::nullopt;
   }
 
