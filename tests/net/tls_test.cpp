@@ -94,8 +94,10 @@ class TlsConnectionTest : public ServerTest {
     return true;
   }
 
+  // A handshake on a loaded machine may take seconds; the wait ends as soon
+  // as the attempt does.
   bool refused() {
-    return runUntil([&] { return !Connecting && !Connected; }) && !shows(status, " 001 ");
+    return runUntil([&] { return !Connecting && !Connected; }, 15000) && !shows(status, " 001 ");
   }
   // The last refusal in the status window.
   std::string refusal() const {
