@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -139,17 +140,30 @@ class Program {
   Windows windows_;
 };
 
+// With argument 1 each line carries the tags a server with server-time,
+// account-tag and message ids sends; the same lines otherwise.
 void ChannelText(benchmark::State& state) {
   Program program;
+  const bool tagged = state.range(0) == 1;
   constexpr int kLines = 200000;
+  // Live lines: stamped now, as a server sends them (old ones read as history).
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
   std::vector<std::string> lines;
-  for (int i = 0; i < kLines; ++i)
-    lines.push_back(
-        fmt::format(":nick{}!user@host.example PRIVMSG #big :hello there, line {}", i % 50, i));
+  for (int i = 0; i < kLines; ++i) {
+    const std::string tags =
+        tagged ? fmt::format("@time={:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z;account=acct{};msgid=m{:08x} ",
+                             utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                             utc.tm_min, utc.tm_sec, i % 1000, i % 50, i)
+               : std::string();
+    lines.push_back(fmt::format("{}:nick{}!user@host.example PRIVMSG #big :hello there, line {}",
+                                tags, i % 50, i));
+  }
   for (auto _ : state) feed(lines);
   state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("tagged")->Arg(0)->Arg(1);
 
 // Each round joins, ops, renames, deops and voices, and parts one nick, and
 // lets one of the names quit and come back, so the channel keeps its size.

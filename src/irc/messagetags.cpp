@@ -1,6 +1,5 @@
 #include "irc/messagetags.h"
 
-#include <cstdio>
 
 namespace quib {
 
@@ -9,6 +8,7 @@ namespace {
 // "\:" is ";", "\s" a blank, "\\" a backslash, "\r" and "\n" line ends; any
 // other escaped character stands for itself and a trailing backslash goes.
 std::string unescape(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
   std::string out;
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -40,12 +40,23 @@ std::optional<std::time_t> MessageTags::time() const {
   const std::string* stamp = find("time");
   if (!stamp) return std::nullopt;
   // "2027-01-04T10:32:05.123Z", always in UTC.
+  // Read by hand: every channel line of a server with server-time has one.
+  const std::string_view s = *stamp;
+  const auto number = [&](std::size_t at, std::size_t digits, int& out) {
+    if (s.size() < at + digits) return false;
+    out = 0;
+    for (std::size_t i = at; i < at + digits; ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+      out = out * 10 + (s[i] - '0');
+    }
+    return true;
+  };
   std::tm t{};
-  int used = 0;
-  if (std::sscanf(stamp->c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &t.tm_year, &t.tm_mon, &t.tm_mday,
-                  &t.tm_hour, &t.tm_min, &t.tm_sec, &used) != 6)
+  if (!number(0, 4, t.tm_year) || s.size() < 19 || s[4] != '-' || !number(5, 2, t.tm_mon) ||
+      s[7] != '-' || !number(8, 2, t.tm_mday) || s[10] != 'T' || !number(11, 2, t.tm_hour) ||
+      s[13] != ':' || !number(14, 2, t.tm_min) || s[16] != ':' || !number(17, 2, t.tm_sec))
     return std::nullopt;
-  std::string_view rest = std::string_view(*stamp).substr(static_cast<std::size_t>(used));
+  std::string_view rest = s.substr(19);
   if (!rest.empty() && rest.front() == '.') {
     const std::size_t digits = rest.find_first_not_of("0123456789", 1);
     rest.remove_prefix(digits == std::string_view::npos ? rest.size() : digits);

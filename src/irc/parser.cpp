@@ -204,16 +204,18 @@ void printinfo(ServerLine& line, int first) {
 
 void stamp(std::string& text, const ServerLine& line) {
   const std::optional<std::time_t> sent = line.tags.time();
-  const std::time_t now = std::time(nullptr);
   if (!sent) {
     if (opt.tse) timestamp(text);
     return;
   }
+  const std::time_t now = std::time(nullptr);
+  const bool replayed = *sent < now - kReplayAge;
+  if (!replayed && !opt.tse) return;
   std::tm when{}, today{};
   localtime_r(&*sent, &when);
   localtime_r(&now, &today);
-  if (*sent >= now - kReplayAge) {
-    if (opt.tse) timestamp(text, when);
+  if (!replayed) {
+    timestamp(text, when);
   } else if (when.tm_year == today.tm_year && when.tm_yday == today.tm_yday) {
     timestamp(text, when);
   } else if (!text.empty()) {
