@@ -20,7 +20,7 @@
 #include "app/window.h"
 #include "script/evaluate.h"
 #include "subsystems.h"
-#include "support/tempdir.h"
+#include "support/frontend.h"
 #include "ui/dccoptionsdialog.h"
 #include "ui/helpviewer.h"
 #include "ui/optionsdialog.h"
@@ -56,38 +56,22 @@ class HelpTest : public QObject {
     return viewer ? viewer->browser() : nullptr;
   }
 
-  TempDir* home_ = nullptr;
-  QtNetServices* network_ = nullptr;
+  std::unique_ptr<FrontEndProgram> program_;
   ui::QtWindowServices* services_ = nullptr;
 };
 
 void HelpTest::init() {
-  home_ = new TempDir;
-  home_->write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=me\n");
-  qputenv("QUIB_HOME", QByteArray::fromStdString(home_->folder()));
-  resetFrame();
-  resetWindows();
-  network_ = new QtNetServices;
-  services_ = new ui::QtWindowServices;
-  platform = services_;
-  ui::installInput(*services_);
-  wireSubsystems();
-  QVERIFY(StartUp(""));
-  QTimer::singleShot(0, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  QTest::qWait(100);
+  program_ = std::make_unique<FrontEndProgram>();
+  QVERIFY(program_->start());
+  services_ = program_->services.get();
+  FrontEndProgram::closeFirstStartDialog();
   manualFolder = QUIB_TEST_MANUAL;
 }
 
 void HelpTest::cleanup() {
   manualFolder.clear();
-  FrameClose(false);
-  AfterLoop();
-  platform = nullptr;
-  delete services_;
-  delete network_;
-  delete home_;
+  program_.reset();
+  services_ = nullptr;
 }
 
 void HelpTest::helpOpensTheViewerAtTheEntry() {
@@ -170,7 +154,7 @@ void HelpTest::aDialogsHelpOpensItsPageBesideIt() {
 }
 
 void HelpTest::aMissingManualIsOneLine() {
-  manualFolder = home_->path("manual");
+  manualFolder = program_->home.path("manual");
   const WindowRecord* status = findhwnd(statwin);
   const std::size_t before = status->buffer.size();
   parseinput(statwin, "/help join", std::nullopt, Mode::Typed);

@@ -18,7 +18,7 @@
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "subsystems.h"
-#include "support/tempdir.h"
+#include "support/frontend.h"
 #include "ui/childwindow.h"
 #include "ui/mainframe.h"
 #include "ui/qtinput.h"
@@ -29,14 +29,6 @@
 namespace quib::test {
 
 namespace {
-
-ui::ChildWindow* childOf(Hwnd window) {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* child = qobject_cast<ui::ChildWindow*>(widget);
-    if (child && child->handle() == window) return child;
-  }
-  return nullptr;
-}
 
 // The texts of a menu's actions, a submenu as "title[...]", a separator "-".
 QString render(const QMenu* menu) {
@@ -87,42 +79,25 @@ class PopupsTest : public QObject {
     return seen;
   }
 
-  TempDir* home_ = nullptr;
-  QtNetServices* network_ = nullptr;
+  std::unique_ptr<FrontEndProgram> program_;
   ui::QtWindowServices* services_ = nullptr;
 };
 
 void PopupsTest::init() {
-  home_ = new TempDir;
-  home_->write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=me\n");
-  home_->write("popups.ini",
+  program_ = std::make_unique<FrontEndProgram>();
+  program_->home.write("popups.ini",
                "[mPopup]\nn0=&Greet:/echo hello $1\nn1=Modes\nn2=.&Voice:/echo voice\n"
                "n3=-\nn4=&Kick{\nn5=/echo kick\nn6=}\n\n"
                "[lPopup]\nn0=&Op:/echo op $1 $2\nn1=&Who:/echo $snicks\n\n"
                "[bPopup]\nn0=&Mine\nn1=&Ping:/echo ping\n");
-  qputenv("QUIB_HOME", QByteArray::fromStdString(home_->folder()));
-  resetFrame();
-  resetWindows();
-  network_ = new QtNetServices;
-  services_ = new ui::QtWindowServices;
-  platform = services_;
-  ui::installInput(*services_);
-  wireSubsystems();
-  QVERIFY(StartUp(""));
-  // The setup dialog of a first start waits on the event loop; close it.
-  QTimer::singleShot(0, [] {
-    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-  });
-  QTest::qWait(100);
+  QVERIFY(program_->start());
+  services_ = program_->services.get();
+  FrontEndProgram::closeFirstStartDialog();
 }
 
 void PopupsTest::cleanup() {
-  FrameClose(false);
-  AfterLoop();
-  platform = nullptr;
-  delete services_;
-  delete network_;
-  delete home_;
+  program_.reset();
+  services_ = nullptr;
 }
 
 void PopupsTest::statusTextOpensTheMainMenu() {

@@ -32,7 +32,7 @@
 #include "irc/nicklist.h"
 #include "irc/parser.h"
 #include "support/logicallines.h"
-#include "support/tempdir.h"
+#include "support/frontend.h"
 #include "subsystems.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
@@ -46,14 +46,6 @@
 namespace quib::test {
 
 namespace {
-
-ui::ChildWindow* childOf(Hwnd window) {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    auto* child = qobject_cast<ui::ChildWindow*>(widget);
-    if (child && child->handle() == window) return child;
-  }
-  return nullptr;
-}
 
 QStringList shown(const QAbstractItemView* view) {
   QStringList rows;
@@ -132,36 +124,20 @@ class ViewsTest : public QObject {
     return rec;
   }
 
-  TempDir* home_ = nullptr;
-  QtNetServices* network_ = nullptr;
+  std::unique_ptr<FrontEndProgram> program_;
   ui::QtWindowServices* services_ = nullptr;
   QAbstractItemView* view_ = nullptr;
 };
 
 void ViewsTest::init() {
-  home_ = new TempDir;
-  home_->write("quib.ini",
-               "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=me\n");
-  qputenv("QUIB_HOME", QByteArray::fromStdString(home_->folder()));
-  // Each case starts a program of its own: the last one's shutdown left
-  // the logic's state behind.
-  resetFrame();
-  resetWindows();
-  network_ = new QtNetServices;
-  services_ = new ui::QtWindowServices;
-  platform = services_;
-  ui::installInput(*services_);
-  wireSubsystems();
-  QVERIFY(StartUp(""));
+  program_ = std::make_unique<FrontEndProgram>();
+  QVERIFY(program_->start());
+  services_ = program_->services.get();
 }
 
 void ViewsTest::cleanup() {
-  FrameClose(false);
-  AfterLoop();
-  platform = nullptr;
-  delete services_;
-  delete network_;
-  delete home_;
+  program_.reset();
+  services_ = nullptr;
   view_ = nullptr;
 }
 
