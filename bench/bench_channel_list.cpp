@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -73,16 +74,6 @@ class Windows : public test::HeadlessWindows {
   std::unique_ptr<QTreeView> view_;
 };
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "quib_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: it would go after the windows' statics at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 std::vector<std::string> listReply() {
   std::vector<std::string> lines;
   lines.reserve(kChannels + 2);
@@ -98,7 +89,7 @@ std::vector<std::string> listReply() {
 }
 
 void ListReply(benchmark::State& state) {
-  application();
+  bench::application();
   const bool real = state.range(0) != 0;
   Windows windows(real);
   std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();

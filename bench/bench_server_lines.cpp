@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
@@ -71,21 +72,11 @@ void feed(const std::vector<std::string>& lines) {
   QCoreApplication::processEvents();
 }
 
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "quib_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Never destroyed: it would go after the windows' statics at exit.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 // A fresh program with a status window and one joined channel.
 class Program {
  public:
   Program() {
-    application();
+    bench::application();
     std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
     home_ = ::mkdtemp(folder.data());
     platform = &windows_;

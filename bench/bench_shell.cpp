@@ -8,6 +8,7 @@
 #include <fmt/printf.h>
 #include <string>
 
+#include "benchprogram.h"
 #include "app/entrypoints.h"
 #include "app/startup.h"
 #include "app/window.h"
@@ -21,15 +22,6 @@
 namespace quib::bench {
 
 namespace {
-
-QApplication& application() {
-  static int argc = 1;
-  static char name[] = "quib_bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  return app;
-}
 
 // A settings folder whose [Windows] places 50 channels.
 void writeSettings(const test::TempDir& home) {

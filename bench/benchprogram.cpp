@@ -1,7 +1,9 @@
 #include "benchprogram.h"
 
+#include <QApplication>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/window.h"
@@ -10,6 +12,16 @@
 #include "support/resetprogram.h"
 
 namespace quib::bench {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "quib_bench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Never destroyed: it would go after the windows' statics at exit.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
 
 BenchProgram::BenchProgram() {
   std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();

@@ -7,7 +7,14 @@
 
 #include "support/headless.h"
 
+class QApplication;
+
 namespace quib::bench {
+
+// The one toolkit application of the benchmark process, offscreen unless the
+// environment names a platform. Every benchmark with real widgets shares it:
+// a process may hold only one.
+QApplication& application();
 
 class BenchProgram {
  public:
