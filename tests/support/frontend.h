@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "app/entrypoints.h"
 #include "app/frame.h"
@@ -40,7 +41,7 @@ class FrontEndProgram {
   }
   ~FrontEndProgram() {
     if (!services) return;
-    FrameClose(false);
+    close();
     AfterLoop();
     platform = nullptr;
   }
@@ -59,6 +60,11 @@ class FrontEndProgram {
     wireSubsystems();
     return StartUp("");
   }
+  // The frame closes as the desktop session's end closes it; the rest of the
+  // shutdown follows when the program goes.
+  void close() {
+    if (!std::exchange(closed_, true)) FrameClose(false);
+  }
   // The setup dialog of a first start waits on the event loop; this closes it.
   static void closeFirstStartDialog() {
     QTimer::singleShot(0, [] {
@@ -70,6 +76,9 @@ class FrontEndProgram {
   TempDir home;
   std::unique_ptr<QtNetServices> network;
   std::unique_ptr<ui::QtWindowServices> services;
+
+ private:
+  bool closed_ = false;
 };
 
 }  // namespace quib::test

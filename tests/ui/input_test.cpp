@@ -27,12 +27,11 @@
 #include "script/evaluate.h"
 #include "subsystems.h"
 #include "support/ircserver.h"
+#include "support/frontend.h"
 #include "support/tempdir.h"
 #include "ui/aliaseditor.h"
 #include "ui/childwindow.h"
 #include "ui/qtinput.h"
-#include "ui/qtnetservices.h"
-#include "ui/qtwindowservices.h"
 #include "ui/textview.h"
 #include "util/linelist.h"
 
@@ -115,19 +114,13 @@ void InputTest::typedLinesReachTheOtherUser() {
   other_.send("JOIN #quibtest");
   QVERIFY(!other_.waitForText(" 366 ").empty());
 
-  TempDir home;
+  FrontEndProgram program;
+  TempDir& home = program.home;
   // Connect at start (the first option); typing does the rest.
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   home.write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=quibber\nhost=" +
                              host + "\n[Options]\noptions=1\n");
-  qputenv("QUIB_HOME", QByteArray::fromStdString(home.folder()));
-
-  QtNetServices network;
-  ui::QtWindowServices services;
-  platform = &services;
-  ui::installInput(services);
-  wireSubsystems();
-  QVERIFY(StartUp(""));
+  QVERIFY(program.start());
   QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
 
   type(inputOf(statwin), "/join #quibtest");
@@ -236,10 +229,8 @@ void InputTest::typedLinesReachTheOtherUser() {
   type(line, "after the break");
   QVERIFY(otherSees("PRIVMSG #quibtest :after the break"));
 
-  FrameClose(false);
+  program.close();
   QVERIFY(otherSees("QUIT"));
-  AfterLoop();
-  platform = nullptr;
 }
 
 void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
@@ -250,7 +241,8 @@ void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
   QVERIFY(other.logon("other"));
   other.send("JOIN #drops");
   QVERIFY(!other.waitForText(" 366 ").empty());
-  TempDir home;
+  FrontEndProgram program;
+  TempDir& home = program.home;
   // A name of blanks, quotes aside, and what the evaluator would otherwise
   // take for its own: it is offered as it stands, case and all.
   const std::string path = home.path("Notes | $me %x [y].TXT");
@@ -258,13 +250,7 @@ void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   home.write("quib.ini", "[Quib]\nuser=Quib Tester\nemail=tester@example.org\nnick=dropper\nhost=" +
                              host + "\n[Options]\noptions=1\n");
-  qputenv("QUIB_HOME", QByteArray::fromStdString(home.folder()));
-  QtNetServices network;
-  ui::QtWindowServices services;
-  platform = &services;
-  ui::installInput(services);
-  wireSubsystems();
-  QVERIFY(StartUp(""));
+  QVERIFY(program.start());
   QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
   type(inputOf(statwin), "/join #drops");
   QTRY_VERIFY_WITH_TIMEOUT(exists("#drops") && exists("#drops")->nicks.size() == 2, 10000);
@@ -294,10 +280,6 @@ void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
   QCOMPARE(szss.front()->nick, std::string("other"));
   QCOMPARE(szss.front()->directory + szss.front()->fileName, path);
   QVERIFY(!other.waitForText("DCC SEND").empty());
-
-  FrameClose(false);
-  AfterLoop();
-  platform = nullptr;
 }
 
 }  // namespace quib::test
