@@ -401,27 +401,32 @@ int nparseinput(Hwnd window, const LineList& lines, std::optional<std::string_vi
   return evaluate(window, lines, parameters, nullptr, mode, group, depth, current);
 }
 
+namespace {
+
+// The line as a list of one for the evaluator; false, said, without memory.
+bool oneLine(std::string_view line, LineList& one) {
+  try {
+    one.aline(line, false, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    reportstatus("*** Error allocating primary parse memory", kError);
+    return false;
+  }
+}
+
+}  // namespace
+
 int parseinput(Hwnd window, std::string_view line, std::optional<std::string_view> parameters,
                Mode mode) {
   LineList one;
-  try {
-    one.aline(line, false, 0);
-  } catch (const std::bad_alloc&) {
-    reportstatus("*** Error allocating primary parse memory", kError);
-    return Stop;
-  }
+  if (!oneLine(line, one)) return Stop;
   return nparseinput(window, one, parameters, mode, 0, 0, nullptr);
 }
 
 int parseinput(Hwnd window, std::string_view line, const std::vector<std::string>& words,
                Mode mode) {
   LineList one;
-  try {
-    one.aline(line, false, 0);
-  } catch (const std::bad_alloc&) {
-    reportstatus("*** Error allocating primary parse memory", kError);
-    return Stop;
-  }
+  if (!oneLine(line, one)) return Stop;
   std::string joined;
   for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
   return evaluate(window, one, joined, &words, mode, 0, 0, nullptr);
