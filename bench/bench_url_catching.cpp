@@ -69,15 +69,7 @@ void BM_PrintChannelLines(benchmark::State& state) {
   Program p;
   const std::vector<std::string> lines = channelLines(false);
   opt.eurl = static_cast<int>(state.range(0));
-  WindowRecord* rec = chnew();
-  WindowSpec form;
-  form.rect = Rect{0, 0, 800, 600};
-  rec->handle = ws().createWindow(form);
-  rec->setName("#bench");
-  rec->kind = WindowKind::Channel;
-  rec->font = ws().createFont("FixedSys", 12, 400);
-  rec->lineHeight = p.win.fontHeight + 1;
-  rec->textWidth = 800;
+  WindowRecord* rec = p.channelWindow(800, 600);
   for (auto _ : state)
     for (const std::string& line : lines) Print(rec, line, kNormal, {.mw = 0});
   state.counters["ns/line"] = benchmark::Counter(

@@ -34,6 +34,19 @@ BenchProgram::BenchProgram() {
   szNickName = {"me", ""};
 }
 
+WindowRecord* BenchProgram::channelWindow(int width, int height) {
+  WindowRecord* rec = chnew();
+  WindowSpec form;
+  form.rect = Rect{0, 0, width, height};
+  rec->handle = ws().createWindow(form);
+  rec->setName("#bench");
+  rec->kind = WindowKind::Channel;
+  rec->font = ws().createFont("FixedSys", 12, 400);
+  rec->lineHeight = win.fontHeight + 1;
+  rec->textWidth = width;
+  return rec;
+}
+
 BenchProgram::~BenchProgram() {
   test::resetProgram();
   platform = nullptr;

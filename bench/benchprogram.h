@@ -9,6 +9,10 @@
 
 class QApplication;
 
+namespace quib {
+struct WindowRecord;
+}
+
 namespace quib::bench {
 
 // The one toolkit application of the benchmark process, offscreen unless the
@@ -22,6 +26,10 @@ class BenchProgram {
   ~BenchProgram();
   BenchProgram(const BenchProgram&) = delete;
   BenchProgram& operator=(const BenchProgram&) = delete;
+
+  // A channel window of this size in the fixed font, as printing sees it,
+  // without the rest of a window's making.
+  WindowRecord* channelWindow(int width, int height);
 
   // The settings folder, ending in "/".
   const std::string& folder() const { return folder_; }
