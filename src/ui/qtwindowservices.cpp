@@ -3,14 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -40,6 +37,7 @@
 #include "ui/dccsenddialog.h"
 #include "ui/desktopwindow.h"
 #include "ui/fileexistsdialog.h"
+#include "ui/fontchooser.h"
 #include "ui/fonts.h"
 #include "ui/helpviewer.h"
 #include "ui/historydialog.h"
@@ -711,29 +709,7 @@ int QtWindowServices::styledTextWidth(FontId id, std::string_view bytes, unsigne
 
 std::optional<std::pair<std::string, int>> QtWindowServices::chooseFont(
     const std::string& face, int size, const std::string& defaultLabel, bool& asDefault) {
-  // The size value carries the weight in its hundreds (712: 12 at weight 700).
-  int height = size;
-  int weight = 0;
-  while (height > 100) {
-    height -= 100;
-    weight += 100;
-  }
-  QFontDialog dialog(makeFont(face, height, weight), dialogParent());
-  dialog.setObjectName(QStringLiteral("fontSelect"));
-  dialog.setWindowTitle(QStringLiteral("Quib Font Select"));
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
-  QCheckBox* byDefault = nullptr;
-  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && !defaultLabel.empty()) {
-    byDefault = new QCheckBox(QStringLiteral("Set as default ") + decodeBytes(defaultLabel));
-    byDefault->setObjectName(QStringLiteral("setAsDefault"));
-    grid->addWidget(byDefault, grid->rowCount(), 0, 1, grid->columnCount());
-  }
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  asDefault = byDefault && byDefault->isChecked();
-  const QFont font = dialog.selectedFont();
-  const int points = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-  const int hundreds = std::clamp((font.weight() + 50) / 100 * 100, 100, 900);
-  return std::make_pair(cutTo(encodeText(font.family()), 99), hundreds + std::clamp(points, 5, 30));
+  return ui::chooseFont(dialogParent(), face, size, defaultLabel, asDefault);
 }
 
 // --- Colours -------------------------------------------------------------------
