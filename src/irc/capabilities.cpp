@@ -7,8 +7,8 @@
 #include "app/print.h"
 #include "app/window.h"
 #include "config/options.h"
+#include "config/entrylogin.h"
 #include "config/profile.h"
-#include "config/sasllogin.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
@@ -144,8 +144,7 @@ CapSettings capSettingsForServer() {
   SaslLogin login = loadSaslLogin(szDesc);
   s.account = std::move(login.account);
   s.password = std::move(login.password);
-  const bool certificate = !szDesc.empty() && safeKey(szDesc) &&
-                           !getProfile("ClientCerts", szDesc, "", 700, szINI).empty();
+  const bool certificate = !loadClientCert(szDesc).empty();
   s.external = ServerTls && certificate && !s.account.empty() && s.password.empty();
   s.disconnectOnSaslFailure =
       equalsIgnoreCase(getProfile("IRCv3", "saslfailure", "continue", 20, szINI), "disconnect");

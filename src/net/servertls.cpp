@@ -6,6 +6,7 @@
 
 #include "app/print.h"
 #include "app/window.h"
+#include "config/entrylogin.h"
 #include "config/profile.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
@@ -83,9 +84,7 @@ void step() {
 }  // namespace
 
 void beginServerTls() {
-  const std::string certFile = szDesc.empty() || !safeKey(szDesc)
-                                   ? std::string()
-                                   : getProfile("ClientCerts", szDesc, "", 700, szINI);
+  const std::string certFile = loadClientCert(szDesc);
   session = std::make_unique<TlsClient>(Sock, szCHN, certFile);
   handshaking = true;
   secondsLeft = kHandshakeSeconds;

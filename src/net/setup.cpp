@@ -28,13 +28,13 @@ namespace {
 
 LineList oszhost;
 void (*setupDialog)() = nullptr;
-// SASL accounts the server dialog changed while the setup dialog is open,
-// by description (compared ignoring case, as descriptions are).
-struct StagedSasl {
+// Logins the server dialog changed while the setup dialog is open, by
+// description (compared ignoring case, as descriptions are).
+struct StagedLogin {
   std::string description;
-  SaslLogin login;
+  EntryLogin login;
 };
-std::map<std::string, StagedSasl> stagedSasl;
+std::map<std::string, StagedLogin> stagedLogins;
 
 constexpr int kIdentPort = 113;
 constexpr std::size_t kSystemMax = 30;
@@ -159,16 +159,17 @@ void opensetup() {
 void cancelsetup() {
   szhost = std::move(oszhost);
   oszhost.freelines();
-  stagedSasl.clear();
+  stagedLogins.clear();
 }
 
-SaslLogin sasllogin(std::string_view description) {
-  const auto staged = stagedSasl.find(toLower(description));
-  return staged != stagedSasl.end() ? staged->second.login : loadSaslLogin(description);
+EntryLogin entrylogin(std::string_view description) {
+  const auto staged = stagedLogins.find(toLower(description));
+  if (staged != stagedLogins.end()) return staged->second.login;
+  return {loadSaslLogin(description), loadClientCert(description)};
 }
 
-void stagesasl(std::string_view description, const SaslLogin& login) {
-  stagedSasl[toLower(description)] = {std::string(description), login};
+void stagelogin(std::string_view description, const EntryLogin& login) {
+  stagedLogins[toLower(description)] = {std::string(description), login};
 }
 
 bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool connect,
@@ -199,9 +200,13 @@ bool applysetup(const SetupForm& form, const std::vector<int>& selected, bool co
       return false;
     }
   }
-  for (const auto& [key, staged] : std::exchange(stagedSasl, {}))
-    if (!saveSaslLogin(staged.description, staged.login))
+  for (const auto& [key, staged] : std::exchange(stagedLogins, {})) {
+    if (!saveSaslLogin(staged.description, staged.login.sasl))
       Print(statwin, "*** Unable to keep the SASL account of " + staged.description, kError);
+    if (!saveClientCert(staged.description, staged.login.certificate))
+      Print(statwin, "*** Unable to keep the client certificate of " + staged.description,
+            kError);
+  }
   storeLocal(form, address);
   storeIdentity(form);
   storeOptions(form);

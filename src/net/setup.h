@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "config/sasllogin.h"
+#include "config/entrylogin.h"
 #include "config/serverentry.h"
 
 namespace quib {
@@ -76,11 +76,11 @@ int addserver(const ServerFields& fields);
 void editserver(int index, const ServerFields& fields);
 // Delete: answers the entry to select next (-1 when the list is empty).
 int deleteserver(int index);
-// The SASL account an entry of the dialog logs on with: as the dialog holds
-// it (staged by the server dialog), else as stored. Staged accounts are
-// stored by OK and Connect! and forgotten by Cancel.
-SaslLogin sasllogin(std::string_view description);
-void stagesasl(std::string_view description, const SaslLogin& login);
+// The SASL account and client certificate an entry of the dialog logs on
+// with: as the dialog holds them (staged by the server dialog), else as
+// stored. Staged logins are stored by OK and Connect! and forgotten by Cancel.
+EntryLogin entrylogin(std::string_view description);
+void stagelogin(std::string_view description, const EntryLogin& login);
 
 // What a connect is missing, named as in the dialog: "Real Name", "E-Mail",
 // "Nick Name", "IRC Server". Empty when the connect can go ahead.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame.h"
+#include "config/settings.h"
 #include "net/setup.h"
 #include "ui/convert.h"
 
@@ -36,10 +39,19 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   group_ = field(this, "group", fields.group, 0);
   password_ = field(this, "password", fields.password, 50);
   password_->setEchoMode(QLineEdit::Password);
-  const SaslLogin login = sasllogin(fields.description);
-  saslAccount_ = field(this, "saslaccount", login.account, 100);
-  saslPassword_ = field(this, "saslpassword", login.password, 300);
+  const EntryLogin login = entrylogin(fields.description);
+  saslAccount_ = field(this, "saslaccount", login.sasl.account, 100);
+  saslPassword_ = field(this, "saslpassword", login.sasl.password, 300);
   saslPassword_->setEchoMode(QLineEdit::Password);
+  certificate_ = field(this, "certificate", login.certificate, 699);
+  auto* browse = new QPushButton(QStringLiteral("?"), this);
+  browse->setObjectName(QStringLiteral("certificateBrowse"));
+  browse->setAutoDefault(false);
+  browse->setMaximumWidth(browse->fontMetrics().height() * 2);
+  connect(browse, &QPushButton::clicked, this, &ServerDialog::chooseCertificate);
+  auto* certificateRow = new QHBoxLayout;
+  certificateRow->addWidget(certificate_, 1);
+  certificateRow->addWidget(browse);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("&Description:"), description_);
@@ -49,6 +61,9 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   form->addRow(QStringLiteral("Pass&word:"), password_);
   form->addRow(QStringLiteral("SASL a&ccount:"), saslAccount_);
   form->addRow(QStringLiteral("SASL passwo&rd:"), saslPassword_);
+  auto* certificateLabel = new QLabel(QStringLiteral("Client cer&tificate:"), this);
+  certificateLabel->setBuddy(certificate_);
+  form->addRow(certificateLabel, certificateRow);
 
   auto* buttons = new QDialogButtonBox(this);
   buttons->addButton(editnl ? QStringLiteral("OK") : QStringLiteral("&Add"),
@@ -64,8 +79,20 @@ ServerDialog::ServerDialog(QWidget* parent, const ServerFields& fields, const Li
   layout->addWidget(buttons);
 }
 
-SaslLogin ServerDialog::saslLogin() const {
-  return {encodeText(saslAccount_->text()), encodeText(saslPassword_->text())};
+EntryLogin ServerDialog::login() const {
+  return {{encodeText(saslAccount_->text()), encodeText(saslPassword_->text())},
+          encodeText(certificate_->text())};
+}
+
+void ServerDialog::chooseCertificate() {
+  const QString current = certificate_->text();
+  QFileDialog chooser(this, QStringLiteral("Quib Client Certificate"),
+                      current.isEmpty() ? decodeBytes(szPATH) : current,
+                      QStringLiteral("PEM files (*.pem);;All files (*)"));
+  chooser.setObjectName(QStringLiteral("certificateChooser"));
+  chooser.setFileMode(QFileDialog::ExistingFile);
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
+  certificate_->setText(chooser.selectedFiles().front());
 }
 
 void ServerDialog::accept() {

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "config/sasllogin.h"
+#include "config/entrylogin.h"
 #include "config/serverentry.h"
 
 class QLineEdit;
@@ -20,16 +20,20 @@ class ServerDialog : public QDialog {
   ServerDialog(QWidget* parent, const ServerFields& fields, const LineNode* editnl);
 
   const ServerFields& fields() const { return fields_; }
-  // The SASL account the entry logs on with (no account: none).
-  SaslLogin saslLogin() const;
+  // The SASL account (none without an account) and the client certificate
+  // the entry logs on with.
+  EntryLogin login() const;
 
  protected:
   void accept() override;
 
  private:
+  void chooseCertificate();
+
   ServerFields fields_;
   const LineNode* editnl_;
-  QLineEdit *description_, *host_, *ports_, *group_, *password_, *saslAccount_, *saslPassword_;
+  QLineEdit *description_, *host_, *ports_, *group_, *password_, *saslAccount_, *saslPassword_,
+      *certificate_;
 };
 
 }  // namespace quib::ui

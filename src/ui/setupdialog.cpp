@@ -317,7 +317,7 @@ void SetupDialog::updateEnabled() {
 void SetupDialog::addServer() {
   ServerDialog dialog(this, ServerFields{}, nullptr);
   if (dialog.exec() != QDialog::Accepted) return;
-  stagesasl(dialog.fields().description, dialog.saslLogin());
+  stagelogin(dialog.fields().description, dialog.login());
   const int row = addserver(dialog.fields());
   list_->addItem(shown(serverat(row)->text));
   list_->clearSelection();
@@ -334,7 +334,7 @@ void SetupDialog::editServer() {
   }
   ServerDialog dialog(this, entryfields(entry->text), entry);
   if (dialog.exec() != QDialog::Accepted) return;
-  stagesasl(dialog.fields().description, dialog.saslLogin());
+  stagelogin(dialog.fields().description, dialog.login());
   editserver(rows.front(), dialog.fields());
   list_->item(rows.front())->setText(shown(entry->text));
 }

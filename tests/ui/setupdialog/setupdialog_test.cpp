@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,11 +14,12 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "config/sasllogin.h"
+#include "config/entrylogin.h"
 #include "config/serverentry.h"
 #include "config/settings.h"
 #include "net/connection.h"
@@ -54,7 +56,7 @@ class SetupDialogTest : public QObject {
   void buttonsAndTicksFollowTheirRules();
   void opensOnTheCurrentServerAndTheFirewallHostFromTheEnvironment();
   void cancelAfterAddEditDeleteAndSortRestoresTheList();
-  void aSaslAccountIsKeptByOkOnlyWithItsPasswordOutOfTheSettings();
+  void anEntrysLoginIsKeptByOkOnlyWithItsPasswordOutOfTheSettings();
 
  private:
   TempDir home_;
@@ -76,6 +78,10 @@ void SetupDialogTest::init() {
   szNickName = {"quser", ""};
   szSOCKShn.clear();
   Connected = Connecting = false;
+  // These tests have no network services: OK must not start the ident
+  // server, which an empty user id would switch on.
+  identserver = false;
+  szUID = "quser";
 }
 
 void SetupDialogTest::cleanup() {
@@ -108,7 +114,7 @@ void SetupDialogTest::everyFieldHasItsLimitAndPasswordsAreMasked() {
   QCOMPARE(add.windowTitle(), QStringLiteral("Quib Add Server"));
   QCOMPARE(child<QLineEdit>(&add, "ports")->text(), QStringLiteral("6667"));
   const std::pair<const char*, int> server[] = {
-      {"description", 60}, {"host", 70}, {"ports", 60}, {"password", 50}};
+      {"description", 60}, {"host", 70}, {"ports", 60}, {"password", 50}, {"certificate", 699}};
   for (const auto& [name, limit] : server)
     QCOMPARE(child<QLineEdit>(&add, name)->maxLength(), limit);
   QCOMPARE(child<QLineEdit>(&add, "password")->echoMode(), QLineEdit::Password);
@@ -219,30 +225,47 @@ void SetupDialogTest::cancelAfterAddEditDeleteAndSortRestoresTheList() {
   QCOMPARE(hosts(), before);
 }
 
-void SetupDialogTest::aSaslAccountIsKeptByOkOnlyWithItsPasswordOutOfTheSettings() {
-  const auto editAlpha = [&](ui::SetupDialog& setup) {
+void SetupDialogTest::anEntrysLoginIsKeptByOkOnlyWithItsPasswordOutOfTheSettings() {
+  const std::string pem = home_.path("alice.pem");
+  home_.write("alice.pem", "-----BEGIN CERTIFICATE-----\n");
+  // Alpha edited in the server dialog by act, then the dialog's OK.
+  const auto editAlpha = [&](ui::SetupDialog& setup, const std::function<void(QWidget*)>& act) {
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&] {
       auto* dialog = qobject_cast<ui::ServerDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       answer.stop();
-      QTest::keyClicks(child<QLineEdit>(dialog, "saslaccount"), "alice");
-      QTest::keyClicks(child<QLineEdit>(dialog, "saslpassword"), "s3cret=;[x]");
+      act(dialog);
       dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();
     });
     answer.start(20);
     child<QListWidget>(&setup, "servers")->setCurrentRow(1);
     child<QPushButton>(&setup, "edit")->click();
   };
+  // The SASL account typed, the certificate taken from the file chooser.
+  const auto logIn = [&](QWidget* dialog) {
+    QTest::keyClicks(child<QLineEdit>(dialog, "saslaccount"), "alice");
+    QTest::keyClicks(child<QLineEdit>(dialog, "saslpassword"), "s3cret=;[x]");
+    QTimer::singleShot(0, [&] {
+      auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      QVERIFY(chooser);
+      QCOMPARE(chooser->objectName(), QStringLiteral("certificateChooser"));
+      chooser->selectFile(QString::fromStdString(pem));
+      QMetaObject::invokeMethod(chooser, "accept");
+    });
+    child<QPushButton>(dialog, "certificateBrowse")->click();
+    QCOMPARE(child<QLineEdit>(dialog, "certificate")->text(), QString::fromStdString(pem));
+  };
   {
     ui::SetupDialog setup(nullptr);
-    editAlpha(setup);
+    editAlpha(setup, logIn);
     press(&setup, QDialogButtonBox::Cancel);
   }
   QCOMPARE(loadSaslLogin("Alpha").account, std::string());
+  QCOMPARE(loadClientCert("Alpha"), std::string());
   {
     ui::SetupDialog setup(nullptr);
-    editAlpha(setup);
+    editAlpha(setup, logIn);
     press(&setup, QDialogButtonBox::Ok);
   }
   const SaslLogin kept = loadSaslLogin("alpha");
@@ -252,11 +275,22 @@ void SetupDialogTest::aSaslAccountIsKeptByOkOnlyWithItsPasswordOutOfTheSettings(
   const std::string settings((std::istreambuf_iterator<char>(ini)), {});
   QVERIFY(settings.find("alice") != std::string::npos);
   QVERIFY(settings.find("s3cret") == std::string::npos);
-  // The dialog shows the kept account again, its password masked.
+  // Where the connection reads it at the handshake.
+  QVERIFY(settings.find("[ClientCerts]\nAlpha=" + pem + "\n") != std::string::npos);
+  // The dialog shows what is kept again, the password masked.
   const LineNode& alpha = *std::next(szhost.begin());
   ui::ServerDialog edit(nullptr, entryfields(alpha.text), &alpha);
   QCOMPARE(child<QLineEdit>(&edit, "saslaccount")->text(), QStringLiteral("alice"));
   QCOMPARE(child<QLineEdit>(&edit, "saslpassword")->echoMode(), QLineEdit::Password);
+  QCOMPARE(child<QLineEdit>(&edit, "certificate")->text(), QString::fromStdString(pem));
+  // Emptied, the entry has no certificate any more.
+  {
+    ui::SetupDialog setup(nullptr);
+    editAlpha(setup, [](QWidget* d) { child<QLineEdit>(d, "certificate")->clear(); });
+    press(&setup, QDialogButtonBox::Ok);
+  }
+  QCOMPARE(loadClientCert("Alpha"), std::string());
+  QCOMPARE(loadSaslLogin("Alpha").account, std::string("alice"));
 }
 
 }  // namespace quib::test

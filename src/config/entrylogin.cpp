@@ -1,4 +1,4 @@
-#include "config/sasllogin.h"
+#include "config/entrylogin.h"
 
 #include <optional>
 
@@ -11,6 +11,7 @@ namespace quib {
 namespace {
 
 constexpr std::size_t kAccountSize = 200;
+constexpr std::size_t kPathSize = 700;
 
 // Descriptions of entries hold no "=" or line ends, but one read from an old
 // file might: such an entry simply has no account.
@@ -31,13 +32,24 @@ SaslLogin loadSaslLogin(std::string_view description) {
 }
 
 bool saveSaslLogin(std::string_view description, const SaslLogin& login) {
-  if (!usableKey(description)) return false;
+  if (!usableKey(description)) return login.account.empty();
   if (login.account.empty()) {
     const bool removed = writeProfile("Sasl", description, std::nullopt, szINI);
     return secrets().remove(SecretKind::Sasl, description) && removed;
   }
   return writeProfile("Sasl", description, std::string_view(login.account), szINI) &&
          secrets().store(SecretKind::Sasl, description, login.password);
+}
+
+std::string loadClientCert(std::string_view description) {
+  return usableKey(description) ? getProfile("ClientCerts", description, "", kPathSize, szINI)
+                                : std::string();
+}
+
+bool saveClientCert(std::string_view description, std::string_view path) {
+  if (!usableKey(description)) return path.empty();
+  return writeProfile("ClientCerts", description,
+                      path.empty() ? std::nullopt : std::optional<std::string_view>(path), szINI);
 }
 
 }  // namespace quib
