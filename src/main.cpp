@@ -23,6 +23,7 @@
 #include "ui/ddebus.h"
 #include "ui/folderdialog.h"
 #include "ui/helpviewer.h"
+#include "ui/onlinetimerdialog.h"
 #include "ui/optionsdialog.h"
 #include "ui/qtinput.h"
 #include "ui/qtnetservices.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   quib::ui::installCriteriaDialog();
   quib::ui::installFolderDialog();
   quib::ui::installChannelDialog();
+  quib::ui::installOnlineTimerDialog();
   quib::ui::installSecretService();
   quib::ui::installDdeBus();
   quib::manualFolder = quib::ui::findManual();

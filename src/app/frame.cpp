@@ -11,6 +11,7 @@
 #include "app/framenumbers.h"
 #include "app/help.h"
 #include "app/hooks.h"
+#include "app/onlinetimer.h"
 #include "app/print.h"
 #include "app/toolbar.h"
 #include "app/window.h"
@@ -33,18 +34,6 @@ bool FirstMOTD = false;
 bool ShuttingDown = false;
 
 namespace {
-
-// Menu commands whose subsystem is not built. Their items are greyed but
-// can still arrive through their accelerators; they say so.
-constexpr std::pair<int, const char*> kUnbuiltCommands[] = {
-    {cmd::Timer, "Timer"},
-};
-
-const char* unbuiltName(int command) {
-  for (const auto& [c, name] : kUnbuiltCommands)
-    if (c == command) return name;
-  return nullptr;  // built, or keys that are not menu items
-}
 
 WindowRecord* activeRecord() { return findhwnd(ws().activeChild()); }
 
@@ -103,14 +92,6 @@ void resetFrame() {
   resetBeeps();
 }
 
-void greyUnbuiltCommands() {
-  for (const auto& [c, name] : kUnbuiltCommands) ws().setMenuEnabled(c, false);
-}
-
-bool commandBuilt(int command) {
-  return unbuiltName(command) == nullptr;
-}
-
 void menuCannotAct(std::string_view item, std::string_view why) {
   Pp(statwin, fmt::sprintf("* %s: %s", item, why), kFeedback);
 }
@@ -122,11 +103,11 @@ void updateConnectMenu() {
 
 void CommandHandler(int command) {
   if (IsSystemMenu(ws().activeChild(), command) || IsToolbar(command)) return;
-  if (const char* name = unbuiltName(command)) return menuCannotAct(name, "not available yet");
   const Hwnd active = ws().activeChild();
   switch (command) {
     case cmd::Connect: ConnectCommand(); break;
     case cmd::Setup: showSetupDialog(); break;
+    case cmd::Timer: showOnlineTimerDialog(); break;
     case cmd::Exit: FrameClose(true); break;
     case cmd::Font:
       if (findhwnd(active))

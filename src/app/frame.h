@@ -23,10 +23,6 @@ extern bool ShuttingDown;  // frame hidden; the status window may close
 // Back to the state before start-up (tests).
 void resetFrame();
 
-// Greys the menu commands whose subsystems are not built.
-void greyUnbuiltCommands();
-// Whether the subsystem behind a menu command is built.
-bool commandBuilt(int command);
 // Why a menu item did nothing, as one line in the status window.
 void menuCannotAct(std::string_view item, std::string_view why);
 // "&Connect", "&Cancel Connect" or "Dis&connect" by the connection state.

@@ -113,7 +113,6 @@ bool StartUp(std::string_view commandLine) {
   if (!InitializeInstance()) return false;
   ws().setFrameCaption(text.aptitle.empty() ? std::string(kAppName)
                                             : fmt::sprintf("%s %s", kAppName, text.aptitle));
-  greyUnbuiltCommands();
   ws().setMenuChecked(cmd::StripCodes, opt.nocodes != 0);
   updateConnectMenu();
   ws().setMenuEnabled(cmd::Connect, false);

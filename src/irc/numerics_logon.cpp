@@ -55,7 +55,7 @@ void firstMotdActions() {
     CommandHandler(cmd::NotifyWindow);
     if (had && findhwnd(had)) ws().activate(had);
   }
-  if (opt.pfoc && commandBuilt(cmd::Join)) ws().postCommand(cmd::Join);
+  if (opt.pfoc) ws().postCommand(cmd::Join);
   if (!joinstr.empty()) {
     Sendline(fmt::sprintf("JOIN %s\n", joinstr), 1);
     joinstr.clear();

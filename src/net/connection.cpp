@@ -2,11 +2,9 @@
 
 #include <fmt/printf.h>
 
-#include <ctime>
-
 #include "app/frame.h"
 #include "app/framenumbers.h"
-#include "app/log.h"
+#include "app/onlinetimer.h"
 #include "app/print.h"
 #include "app/toolbar.h"
 #include "app/window.h"
@@ -159,13 +157,7 @@ void ResetConnectValues() {
   serversion.clear();
   lastch.clear();
   if (opt.olt) {
-    if (!opt.oltc) {
-      opt.olth = opt.oltm = opt.olts = 0;
-      oltimer = std::time(nullptr);
-      std::string now = calendarTime();
-      if (!now.empty() && now.back() == '\n') now.pop_back();
-      text.lastreset = now;
-    }
+    onlineTimerConnected();
     showstatusinfo(1);
   } else {
     setStatusCaption(fmt::sprintf("Status: %s on %s", szNickName[wnick], szCHN));

@@ -140,14 +140,10 @@ TEST_F(StartUpTest, SettingsFileFromTheCommandLine) {
   EXPECT_EQ(win.frameCaption, "Quib32 other");
 }
 
-TEST_F(StartUpTest, CommandsWithoutTheirSubsystemAreGreyed) {
+TEST_F(StartUpTest, NoMenuCommandIsGreyedAtStart) {
   ASSERT_TRUE(start(""));
-  for (int c : {111}) {
-    ASSERT_TRUE(win.menuEnabled.count(c)) << c;
-    EXPECT_FALSE(win.menuEnabled[c]) << c;
-  }
-  for (int c : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 112, 113, 114, 115, 116, 117,
-                118, 119, 120, 121, 122, 123})
+  for (int c : {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116,
+                117, 118, 119, 120, 121, 122, 123})
     EXPECT_FALSE(win.menuEnabled.count(c) && !win.menuEnabled[c]) << c;
 }
 
@@ -159,7 +155,6 @@ TEST_F(StartUpTest, MenuCommandsThatCannotActSayWhy) {
     int command;
     const char* said;
   } cases[] = {
-      {cmd::Timer, "* Timer: not available yet"},
       {cmd::DccSend, "*** Unable to resolve local host for DCC Send"},
   };
   for (const auto& c : cases) {

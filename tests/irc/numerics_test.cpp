@@ -423,9 +423,7 @@ TEST_F(NumericsTest, EndOfMotdRunsTheConnectActionsOnce) {
   EXPECT_EQ(joinstr, "");
   EXPECT_FALSE(FirstMOTD);
   EXPECT_FALSE(LoggingNick);
-  // The channels folder pops up once it is built.
-  const std::vector<int> popped =
-      commandBuilt(cmd::Join) ? std::vector<int>{cmd::Join} : std::vector<int>{};
+  const std::vector<int> popped = {cmd::Join};  // the channels folder
   EXPECT_EQ(win.commands, popped);
   EXPECT_EQ(loggedOn, 1);
 
