@@ -136,18 +136,35 @@ void sendCredentials() {
 
 }  // namespace
 
+Ircv3Switches ircv3switches() {
+  return {equalsIgnoreCase(getProfile("IRCv3", "caps", "off", 10, szINI), "on"),
+          equalsIgnoreCase(getProfile("IRCv3", "saslfailure", "continue", 20, szINI),
+                           "disconnect")};
+}
+
+bool saveircv3switches(const Ircv3Switches& switches) {
+  const Ircv3Switches was = ircv3switches();
+  bool ok = true;
+  if (switches.caps != was.caps)
+    ok = writeProfile("IRCv3", "caps", switches.caps ? "on" : "off", szINI) && ok;
+  if (switches.disconnectOnSaslFailure != was.disconnectOnSaslFailure)
+    ok = writeProfile("IRCv3", "saslfailure",
+                      switches.disconnectOnSaslFailure ? "disconnect" : "continue", szINI) &&
+         ok;
+  return ok;
+}
+
 CapSettings capSettingsForServer() {
   CapSettings s;
+  const Ircv3Switches switches = ircv3switches();
   // A server reached over TLS is one of today's: it negotiates.
-  s.negotiate =
-      ServerTls || equalsIgnoreCase(getProfile("IRCv3", "caps", "off", 10, szINI), "on");
+  s.negotiate = ServerTls || switches.caps;
   SaslLogin login = loadSaslLogin(szDesc);
   s.account = std::move(login.account);
   s.password = std::move(login.password);
   const bool certificate = !loadClientCert(szDesc).empty();
   s.external = ServerTls && certificate && !s.account.empty() && s.password.empty();
-  s.disconnectOnSaslFailure =
-      equalsIgnoreCase(getProfile("IRCv3", "saslfailure", "continue", 20, szINI), "disconnect");
+  s.disconnectOnSaslFailure = switches.disconnectOnSaslFailure;
   return s;
 }
 

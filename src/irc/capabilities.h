@@ -28,6 +28,17 @@ struct CapSettings {
 // secrets.
 CapSettings capSettingsForServer();
 
+// The switches of [IRCv3] in quib.ini, as the options dialog edits them:
+// caps=on negotiates with every server, saslfailure=disconnect ends a
+// connection whose SASL login failed.
+struct Ircv3Switches {
+  bool caps = false;
+  bool disconnectOnSaslFailure = false;
+};
+Ircv3Switches ircv3switches();
+// Writes only the switches that changed; false when a write failed.
+bool saveircv3switches(const Ircv3Switches& switches);
+
 // The socket is connected: sends CAP LS 302 ahead of the logon when wanted.
 void beginCapabilities(const CapSettings& settings);
 // Whether the server turned the capability on for this connection.

@@ -19,6 +19,7 @@
 #include "config/profile.h"
 #include "config/saveini.h"
 #include "config/settings.h"
+#include "irc/capabilities.h"
 #include "lists/autoop.h"
 #include "lists/ignore.h"
 #include "lists/urlwindow.h"
@@ -258,6 +259,9 @@ OptionsForm openoptions() {
   if (opt.optiontab < 0 || opt.optiontab >= kOptionPages) opt.optiontab = 0;
   OptionsForm f;
   for (const SwitchField& s : kSwitchFields) f.switches.push_back(opt.*s.member != 0);
+  const Ircv3Switches ircv3 = ircv3switches();
+  f.caps = ircv3.caps;
+  f.saslFailure = ircv3.disconnectOnSaslFailure ? 1 : 0;
   for (const NotifyEntry& e : sznotify) f.notify.push_back({e.nick, e.note, e.wave, e.whois});
   for (int i = 0; i < 3; ++i) {
     f.control[i] = texts(*controlList(static_cast<ControlList>(i)));
@@ -306,7 +310,7 @@ bool storeoptions(OptionsForm f) {
   const int wasNotify = opt.notify, wasColors = opt.colors, wasAnqu = opt.anqu;
   for (std::size_t i = 0; i < kSwitchFields.size() && i < f.switches.size(); ++i)
     opt.*kSwitchFields[i].member = f.switches[i] ? 1 : 0;
-  bool ok = true;
+  bool ok = saveircv3switches({f.caps, f.saslFailure == 1});
 
   storenotify(f, wasNotify);
 

@@ -60,6 +60,9 @@ inline constexpr std::size_t kClickMax = 246, kEventWaveMax = 350, kPathFieldMax
 
 struct OptionsForm {
   std::vector<bool> switches;  // by kSwitchFields
+  // IRC Switches: [IRCv3] caps and saslfailure
+  bool caps = false;
+  int saslFailure = 0;  // 0 go on without the login, 1 disconnect
   // Notify List
   std::vector<NotifyRow> notify;
   bool notifyChanged = false;

@@ -189,6 +189,19 @@ QWidget* OptionsDialog::switchesPage() {
   for (const char* name : {"ajpf", "sua", "sqoc", "sjpc", "smic", "siaw", "sqaw", "snotaw"})
     showLayout->addWidget(switchBox(name));
   grid->addWidget(show, 0, 2, 8, 1);
+  // Servers reached over TLS or with a SASL account negotiate whatever the box says.
+  auto* ircv3 = new QGroupBox(QStringLiteral("IRCv3:"));
+  auto* ircv3Layout = new QHBoxLayout(ircv3);
+  caps_ = new QCheckBox(QStringLiteral("Negotiate capabilities with every server"));
+  caps_->setObjectName(QStringLiteral("caps"));
+  caps_->setChecked(form_.caps);
+  ircv3Layout->addWidget(caps_);
+  ircv3Layout->addStretch(1);
+  ircv3Layout->addWidget(new QLabel(QStringLiteral("When SASL fails:")));
+  saslFailure_ = choice(page, ircv3Layout, "saslFailure", {"Go on without it", "Disconnect"},
+                        form_.saslFailure);
+  grid->addWidget(ircv3, 8, 0, 1, 3);
+  grid->setRowStretch(9, 1);
   return page;
 }
 
@@ -701,6 +714,8 @@ void OptionsDialog::accept() {
   storeSound();
   storeDrops();
   form_.waveFolder = text(waveFolder_);
+  form_.caps = caps_->isChecked();
+  form_.saslFailure = std::max(saslFailure_->checkedId(), 0);
   form_.sendTopic = std::max(sendTopic_->checkedId(), 0);
   form_.viewOnClick = std::max(viewOnClick_->checkedId(), 0);
   form_.browser = text(browser_);

@@ -69,6 +69,9 @@ class OptionsDialog : public QDialog {
   OptionsForm form_;
   QTabWidget* pages_;
   std::map<std::string, QCheckBox*> switches_;
+  // IRC Switches: IRCv3
+  QCheckBox* caps_;
+  QButtonGroup* saslFailure_;
   // Notify List
   QListWidget* notifyList_;
   QLineEdit *notifyNick_, *notifyNote_, *notifyWave_;

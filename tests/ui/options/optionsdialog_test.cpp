@@ -139,6 +139,23 @@ void OptionsDialogTest::eachPageStoresWhatOkReadsBack() {
       {"IRC Switches: a tick",
        [](QWidget* d) { tick(d, "cosu", true); tick(d, "sua", false); },
        [] { return opt.cosu == 1 && opt.sua == 0; }},
+      {"IRC Switches: capabilities everywhere, a failed SASL login disconnects",
+       [](QWidget* d) { tick(d, "caps", true); choose(d, "saslFailure1"); },
+       [] {
+         return getProfile("IRCv3", "caps", "", 20, szINI) == "on" &&
+                getProfile("IRCv3", "saslfailure", "", 20, szINI) == "disconnect";
+       }},
+      {"IRC Switches: and back",
+       [](QWidget* d) {
+         QVERIFY(child<QCheckBox>(d, "caps")->isChecked());
+         QVERIFY(child<QRadioButton>(d, "saslFailure1")->isChecked());
+         tick(d, "caps", false);
+         choose(d, "saslFailure0");
+       },
+       [] {
+         return getProfile("IRCv3", "caps", "", 20, szINI) == "off" &&
+                getProfile("IRCv3", "saslfailure", "", 20, szINI) == "continue";
+       }},
       {"Notify List: an entry",
        [](QWidget* d) {
          type(d, "notifyNick", "  bob  ");
@@ -257,6 +274,8 @@ void OptionsDialogTest::cancelLeavesTheFileAsItWas() {
   {
     ui::OptionsDialog dialog(nullptr);
     tick(&dialog, "cosu", true);
+    tick(&dialog, "caps", true);
+    choose(&dialog, "saslFailure1");
     type(&dialog, "notifyNick", "bob");
     child<QPushButton>(&dialog, "notifyAdd")->click();
     setLines(&dialog, "controlLines", "*!*@other.example");
