@@ -4,17 +4,20 @@
 // the handshake, never answer).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "app/frame.h"
 #include "app/window.h"
+#include "config/entrylogin.h"
 #include "config/serverentry.h"
 #include "irc/capabilities.h"
 #include "net/connection.h"
 #include "net/servertls.h"
 #include "script/evaluate.h"
+#include "support/ircserver.h"
 #include "support/scriptedserver.h"
 #include "support/serverfixture.h"
 
@@ -40,11 +43,24 @@ class Certificates {
         " && " + sign("otherhost.pem", "other.ext", "2") + " && " +
         "openssl req -x509 -key key.pem -out selfsigned.pem -days 2 "
         "-subj /CN=localhost -addext subjectAltName=DNS:localhost,IP:127.0.0.1 && "
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout client.key -out client.crt "
+        "-days 2 -subj /CN=alice && cat client.crt client.key > client.pem && "
+        "openssl x509 -in client.crt -noout -fingerprint -sha256 > client.fp && "
         "chmod 644 key.pem && mkdir nocerts";
     return std::system(script.c_str()) == 0;
   }
   std::string path(const std::string& name) const { return dir_.path(name); }
   std::string log() const { return dir_.read("log"); }
+  // The client certificate's SHA-256 fingerprint as servers print it: lower
+  // case, no colons.
+  std::string clientFingerprint() const {
+    const std::string line = dir_.read("client.fp");
+    std::string out;
+    for (std::size_t i = line.find('=') + 1; i < line.size(); ++i)
+      if (std::isxdigit(static_cast<unsigned char>(line[i])))
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
+    return out;
+  }
 
  private:
   static std::string sign(const std::string& out, const std::string& ext, const std::string& days) {
@@ -233,6 +249,67 @@ TEST_F(TlsConnectionTest, AServerThatNeverAnswersTheHandshakeIsGivenUp) {
   for (int second = 0; second < 30 && Connecting; ++second) connectTick();
   EXPECT_FALSE(Connecting);
   EXPECT_TRUE(shows(status, "did not finish the handshake"));
+}
+
+// InspIRCd's TLS listener asks for the client's certificate and names its
+// fingerprint at the logon, as networks that log on by certificate do.
+class InspircdTlsTest : public TlsConnectionTest {
+ protected:
+  bool serve() {
+    inspircd.tlsCert = certs->path("good.pem");
+    inspircd.tlsKey = certs->path("key.pem");
+    if (!inspircd.start()) return false;
+    szHostName = "localhost";
+    Port = inspircd.tlsPort();
+    ServerTls = true;
+    szDesc = "Insp";
+    return true;
+  }
+  Inspircd inspircd;
+};
+
+TEST_F(InspircdTlsTest, TheEntrysClientCertificateIsPresentedAndTheCapabilitiesTaken) {
+  ASSERT_TRUE(serve()) << inspircd.error();
+  const std::string named = "client certificate fingerprint is " + certs->clientFingerprint();
+  const struct {
+    const char* what;
+    std::string certificate;
+    int named;
+  } cases[] = {{"none", "", 0}, {"the entry's", certs->path("client.pem"), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(saveClientCert(szDesc, c.certificate));
+    ASSERT_TRUE(logOn("#tls")) << testing::PrintToString(lines(status));
+    EXPECT_TRUE(shows(status, "using TLS (SSL) cipher"));
+    EXPECT_EQ(count(status, named), c.named) << testing::PrintToString(lines(status));
+    // What InspIRCd offers over TLS and the program acts on.
+    for (const char* cap : {"multi-prefix", "userhost-in-names", "server-time", "away-notify",
+                            "account-notify", "extended-join", "chghost", "cap-notify"})
+      EXPECT_TRUE(capEnabled(cap)) << cap;
+    DoDisconnect();
+  }
+}
+
+// No services package is at hand, so the SASL module has no services to
+// log on with and offers nothing; the account then waits for another day.
+TEST_F(InspircdTlsTest, WithoutServicesNoSaslIsOfferedAndTheLogonGoesOnWithoutTheAccount) {
+  inspircd.sasl = true;
+  ASSERT_TRUE(serve()) << inspircd.error();
+  ASSERT_TRUE(saveSaslLogin(szDesc, {"alice", "s3cret"}));
+  ASSERT_TRUE(logOn("#tls")) << testing::PrintToString(lines(status));
+  EXPECT_TRUE(shows(status, "SASL: the server does not offer it"));
+  EXPECT_FALSE(capEnabled("sasl"));
+  EXPECT_FALSE(shows(status, "s3cret"));
+}
+
+TEST_F(InspircdTlsTest, ACertificateFileThatHoldsNoCertificateEndsTheAttemptBeforeTheLogon) {
+  ASSERT_TRUE(serve()) << inspircd.error();
+  ASSERT_TRUE(saveClientCert(szDesc, certs->path("client.fp")));
+  DoInitConnect(1);
+  ASSERT_TRUE(refused());
+  EXPECT_TRUE(shows(status, "cannot use the client certificate " + certs->path("client.fp")))
+      << testing::PrintToString(lines(status));
+  EXPECT_FALSE(shows(status, "using TLS (SSL) cipher"));
 }
 
 }  // namespace

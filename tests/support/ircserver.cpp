@@ -157,6 +157,19 @@ bool Inspircd::start() {
   if (ident)
     conf = std::regex_replace(conf, std::regex("useident=\"no\">"), "useident=\"yes\">") +
            "<module name=\"ident\">\n<ident timeout=\"5\" prefixunqueried=\"no\">\n";
+  if (!tlsCert.empty()) {
+    tlsPort_ = freePort();
+    // No DH file: TLS 1.3 and ECDHE need none.
+    conf += "<module name=\"ssl_gnutls\">\n<module name=\"sslinfo\">\n"
+            "<sslprofile name=\"tls\" provider=\"gnutls\" certfile=\"" + tlsCert +
+            "\" keyfile=\"" + tlsKey +
+            "\" dhfile=\"\" hash=\"sha256\" requestclientcert=\"yes\">\n"
+            "<bind address=\"127.0.0.1\" port=\"" + std::to_string(tlsPort_) +
+            "\" type=\"clients\" sslprofile=\"tls\">\n";
+  }
+  if (sasl)
+    conf += "<module name=\"sasl\">\n<module name=\"services_account\">\n"
+            "<sasl target=\"services.test.local\" requiressl=\"no\">\n";
   dir_.write("inspircd.conf", conf);
   dir_.write("motd.txt", motd);
   // Its configuration names its files relative to this folder.

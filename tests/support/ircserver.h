@@ -63,13 +63,21 @@ class Inspircd {
   // Set before start: the server asks the client's ident server who owns
   // each connection.
   bool ident = false;
+  // Set before start: a TLS listener as well, on tlsPort(), with this
+  // certificate and key (PEM files); it asks clients for their certificate
+  // and names its fingerprint when they log on.
+  std::string tlsCert, tlsKey;
+  // Set before start: the SASL module, waiting for services that never link.
+  bool sasl = false;
   int port() const { return port_; }
+  int tlsPort() const { return tlsPort_; }
   const std::string& error() const { return error_; }
 
  private:
   TempDir dir_;
   pid_t pid_ = -1;
   int port_ = 0;
+  int tlsPort_ = 0;
   std::string error_;
 };
 
