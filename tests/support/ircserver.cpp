@@ -58,12 +58,15 @@ void stopServer(pid_t& pid) {
   pid = -1;
 }
 
-// Starts a server whose output goes to log and waits until it listens on
-// port; false with the reason (its log) when it does not.
-bool spawnServer(const char* const* argv, char* const* env, const std::string& log, int port,
-                 pid_t& pid, std::string& error) {
+// Starts a server in its folder (InspIRCd with its TLS module dumps core
+// when it ends, and the core goes where it runs) whose output goes to log
+// and waits until it listens on port; false with the reason (its log) when
+// it does not.
+bool spawnServer(const char* const* argv, char* const* env, const std::string& folder,
+                 const std::string& log, int port, pid_t& pid, std::string& error) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const int rc =
@@ -133,7 +136,7 @@ bool Ngircd::start(const std::string& extraGlobal, int port) {
   dir_.write("ngircd.conf", conf);
   const std::string path = dir_.path("ngircd.conf");
   const char* argv[] = {"/usr/sbin/ngircd", "-n", "-f", path.c_str(), nullptr};
-  return spawnServer(argv, environ, dir_.path("ngircd.log"), port_, pid_, error_);
+  return spawnServer(argv, environ, dir_.folder(), dir_.path("ngircd.log"), port_, pid_, error_);
 }
 
 void Ngircd::stop() {
@@ -181,7 +184,7 @@ bool Inspircd::start() {
   const std::string config = "--config=" + dir_.path("inspircd.conf");
   const char* argv[] = {"/usr/sbin/inspircd", "--nofork", "--nopid", "--runasroot",
                         config.c_str(), nullptr};
-  return spawnServer(argv, env.data(), dir_.path("inspircd.out"), port_, pid_, error_);
+  return spawnServer(argv, env.data(), dir_.folder(), dir_.path("inspircd.out"), port_, pid_, error_);
 }
 
 void Inspircd::stop() {
