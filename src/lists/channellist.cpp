@@ -5,6 +5,7 @@
 #include <ctime>
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
+#include <optional>
 #include <utility>
 
 #include "app/hooks.h"
@@ -43,13 +44,29 @@ constexpr int kLiveCaptionEvery = 10;
 constexpr int kReadCaptionEvery = 100;
 constexpr const char* kListFile = "channels.txt";
 
-// Rows in window order: by lower-cased name, or by arrival when unsorted
-// (every key then empty); the number keeps equal names apart.
-using RowKey = std::pair<std::string, std::uint64_t>;
-using Rows = __gnu_pbds::tree<RowKey, std::string, std::less<RowKey>, __gnu_pbds::rb_tree_tag,
+// Rows in window order. The first part of a key is what the order sorts by
+// (the lower-cased name, the user count written to a fixed width, the
+// lower-cased topic; empty for arrival order), the second the lower-cased
+// name when the first is something else, so equal counts and topics go by
+// name; the arrival number keeps equal keys apart.
+struct RowKey {
+  std::string first, second;
+  std::uint64_t arrival = 0;
+};
+struct RowLess {
+  bool descending = false;
+  bool operator()(const RowKey& a, const RowKey& b) const {
+    if (const int c = a.first.compare(b.first); c != 0) return descending ? c > 0 : c < 0;
+    if (const int c = a.second.compare(b.second); c != 0) return c < 0;
+    return a.arrival < b.arrival;
+  }
+};
+using Rows = __gnu_pbds::tree<RowKey, std::string, RowLess, __gnu_pbds::rb_tree_tag,
                               __gnu_pbds::tree_order_statistics_node_update>;
 
 Rows rows;
+ListOrder order = ListOrder::Criteria;
+bool descendingOrder = false;
 std::uint64_t arrivals = 0;
 std::string header;
 // The list file as the reply fills it; written whole at its end, so an
@@ -90,11 +107,26 @@ std::string rowtext(std::string_view name, std::string_view users, std::string_v
                        : fmt::sprintf(" %s\t%s\t%s", name, users, topic);
 }
 
+RowKey keyof(std::string_view name, long long users, std::string_view topic,
+             std::uint64_t arrival) {
+  switch (order) {
+    case ListOrder::Criteria:
+      return {opt.dscl ? std::string() : toLower(name), {}, arrival};
+    case ListOrder::Channel:
+      return {toLower(name), {}, arrival};
+    case ListOrder::Users:
+      return {fmt::sprintf("%09lld", users), toLower(name), arrival};
+    case ListOrder::Topic:
+      return {toLower(topic), toLower(name), arrival};
+  }
+  return {};
+}
+
 // Puts an entry into the window when the criteria show it.
 void offer(std::string_view name, std::string_view users, long long count, std::string_view topic,
            std::string_view tested) {
   if (!findhwnd(listwin) || !channelshown(name, count, tested)) return;
-  RowKey key{opt.dscl ? std::string() : toLower(name), arrivals++};
+  const RowKey key = keyof(name, count, topic, arrivals++);
   const auto [at, added] = rows.insert({key, rowtext(name, users, topic)});
   ++numchansshown;
   ws().listInsert(listwin, static_cast<int>(rows.order_of_key(key)), at->second);
@@ -110,12 +142,13 @@ void showwindow() {
   if (ws().frameActive()) ws().activate(listwin);
 }
 
-// The parts of a row: name, users and topic.
-struct RowParts {
-  std::string name, users, topic;
+// The parts of a row: name, users and topic, as views into it.
+template <typename Text>
+struct Parts {
+  Text name, users, topic;
 };
-RowParts partsof(std::string_view row) {
-  RowParts p;
+Parts<std::string_view> fieldsof(std::string_view row) {
+  Parts<std::string_view> p;
   if (row.starts_with(' ')) row.remove_prefix(1);
   const std::size_t a = row.find('\t');
   p.name = row.substr(0, a);
@@ -124,6 +157,26 @@ RowParts partsof(std::string_view row) {
   p.users = row.substr(a + 1, b == std::string_view::npos ? b : b - a - 1);
   if (b != std::string_view::npos) p.topic = row.substr(b + 1);
   return p;
+}
+// The same, kept apart from the row.
+using RowParts = Parts<std::string>;
+RowParts partsof(std::string_view row) {
+  const Parts<std::string_view> p = fieldsof(row);
+  return {std::string(p.name), std::string(p.users), std::string(p.topic)};
+}
+
+// A row's key in the present order.
+RowKey keyofrow(const RowKey& old, const std::string& row) {
+  const Parts<std::string_view> p = fieldsof(row);
+  return keyof(p.name, toNumber(p.users), p.topic, old.arrival);
+}
+
+// Back to the order of the criteria, for a window made again.
+void forgetorder() {
+  order = ListOrder::Criteria;
+  descendingOrder = false;
+  Rows fresh;
+  rows.swap(fresh);
 }
 
 std::optional<RowParts> selectedrow() {
@@ -258,9 +311,34 @@ const std::string& channellistheader() {
   return header;
 }
 
+void sortchannellist(ListOrder by, bool descending, std::vector<int>& follow) {
+  if (by == ListOrder::Criteria) descending = false;
+  if (by == order && descending == descendingOrder) return;
+  order = by;
+  descendingOrder = descending;
+  // The followed rows' keys in the new order, before their texts move.
+  std::vector<std::optional<RowKey>> followed;
+  for (const int index : follow) {
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) {
+      followed.emplace_back();
+      continue;
+    }
+    const auto at = rows.find_by_order(static_cast<std::size_t>(index));
+    followed.push_back(keyofrow(at->first, at->second));
+  }
+  Rows sorted{RowLess{descending}};
+  for (auto& [key, row] : rows) {
+    RowKey next = keyofrow(key, row);
+    sorted.insert({std::move(next), std::move(row)});
+  }
+  rows.swap(sorted);
+  for (std::size_t k = 0; k < follow.size(); ++k)
+    follow[k] = followed[k] ? static_cast<int>(rows.order_of_key(*followed[k])) : -1;
+}
+
 bool channellistclosing() {
   if (InListing) return false;
-  rows.clear();
+  forgetorder();
   header.clear();
   numchans = numchansshown = 0;
   return true;
@@ -270,7 +348,7 @@ bool savechannellist(const std::string& path) {
   if (rows.empty()) return false;
   std::string content = header + "\n";
   for (const auto& [key, row] : rows) {
-    const RowParts p = partsof(row);
+    const Parts<std::string_view> p = fieldsof(row);
     content += p.topic.empty() ? fmt::sprintf("%s %s\n", p.name, p.users)
                                : fmt::sprintf("%s %s %s\n", p.name, p.users, p.topic);
   }
@@ -315,7 +393,7 @@ void channellistmenu(Hwnd window) {
 }
 
 void resetChannelList() {
-  rows.clear();
+  forgetorder();
   arrivals = 0;
   header.clear();
   listfile.clear();

@@ -48,9 +48,29 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ChannelListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+  // The busiest channels come first at the first click on Users.
+  if (role == Qt::InitialSortOrderRole)
+    return section == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+  if (role != Qt::DisplayRole) return {};
   static const char* const kTitles[] = {"Channel", "Users", "Topic"};
-  return section >= 0 && section < kColumns ? QString::fromLatin1(kTitles[section]) : QVariant();
+  return QString::fromLatin1(kTitles[section]);
+}
+
+void ChannelListModel::sort(int column, Qt::SortOrder order) {
+  static const ListOrder kOrders[] = {ListOrder::Channel, ListOrder::Users, ListOrder::Topic};
+  const ListOrder by = column >= 0 && column < kColumns ? kOrders[column] : ListOrder::Criteria;
+  flush();
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<int> follow;
+  for (const QModelIndex& index : before) follow.push_back(index.row());
+  sortchannellist(by, order == Qt::DescendingOrder, follow);
+  QModelIndexList after;
+  for (int k = 0; k < before.size(); ++k)
+    after.push_back(follow[k] < 0 ? QModelIndex() : createIndex(follow[k], before[k].column()));
+  changePersistentIndexList(before, after);
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void ChannelListModel::inserted(int index) {

@@ -3,7 +3,7 @@
 // topic in three columns, read from the logic's rows by index. The logic's
 // inserts are taken in batches (a LIST reply brings thousands a second):
 // each batch becomes one signal to the view, the selection moving with the
-// rows it was on.
+// rows it was on. A view sorting by its header sorts the logic's rows.
 
 #include <QAbstractTableModel>
 #include <QTimer>
@@ -21,6 +21,9 @@ class ChannelListModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // A click on a column's header: the logic puts its rows in that order (-1:
+  // the criteria's), and the selection stays on its rows.
+  void sort(int column, Qt::SortOrder order) override;
 
   // The logic put a row at index (-1: the end), or emptied its rows.
   void inserted(int index);

@@ -135,6 +135,11 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
     channels_->setSelectionMode(QAbstractItemView::SingleSelection);
     channels_->setSelectionBehavior(QAbstractItemView::SelectRows);
     channels_->header()->setStretchLastSection(true);
+    // A header click sorts by its column, a second the other way, a third
+    // gives back the criteria's order.
+    channels_->header()->setSortIndicatorClearable(true);
+    channels_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    channels_->setSortingEnabled(true);
     channels_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(channels_, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
     connect(channels_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

@@ -132,6 +132,66 @@ TEST_F(ChannelListTest, RowsAreSortedUnlessAskedNotTo) {
   EXPECT_EQ(rows(), (Lines{" #b\t3\ttwo", " #C\t3\tthree", " #a\t3"}));
 }
 
+// The names of the rows in the logic's order.
+Lines shownNames() {
+  Lines names;
+  for (std::size_t i = 0; i < channellistsize(); ++i) {
+    const std::string& row = channellistrow(i);
+    names.push_back(row.substr(1, row.find('\t') - 1));
+  }
+  return names;
+}
+
+TEST_F(ChannelListTest, RowsSortByTheChosenColumnEitherWayAndTheSelectionFollows) {
+  reply({"#b 30 :zeta", "#C 4 :Alpha", "#a 30 :", "#d 100 :alpha"});
+  const struct {
+    ListOrder by;
+    bool descending;
+    Lines names;
+  } cases[] = {
+      {ListOrder::Channel, true, {"#d", "#C", "#b", "#a"}},
+      // Counts as numbers; equal counts and topics by name, whichever way.
+      {ListOrder::Users, false, {"#C", "#a", "#b", "#d"}},
+      {ListOrder::Users, true, {"#d", "#a", "#b", "#C"}},
+      {ListOrder::Topic, false, {"#a", "#C", "#d", "#b"}},
+      {ListOrder::Topic, true, {"#b", "#C", "#d", "#a"}},
+      {ListOrder::Channel, false, {"#a", "#b", "#C", "#d"}},
+      {ListOrder::Criteria, true, {"#a", "#b", "#C", "#d"}},
+  };
+  std::vector<int> follow = {1, -1, 9};  // #b, nothing and past the end
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.names));
+    sortchannellist(c.by, c.descending, follow);
+    EXPECT_EQ(shownNames(), c.names);
+    EXPECT_EQ(c.names[follow[0]], "#b");
+    EXPECT_EQ(follow[1], -1);
+    EXPECT_EQ(follow[2], -1);
+    follow[2] = 9;
+  }
+
+  // A row arriving later takes its place in the chosen order, and the
+  // window is told that place.
+  sortchannellist(ListOrder::Users, true, follow);
+  line(":irc.test 321 me Channel :Users  Name");
+  for (const char* e : {"#b 30 :zeta", "#C 4 :Alpha", "#d 100 :alpha", "#e 50 :late"})
+    line(std::string(":irc.test 322 me ") + e);
+  EXPECT_EQ(shownNames(), (Lines{"#d", "#e", "#b", "#C"}));
+  EXPECT_EQ(rows(), (Lines{" #d\t100\talpha", " #e\t50\tlate", " #b\t30\tzeta", " #C\t4\tAlpha"}));
+  line(":irc.test 323 me :End of LIST");
+
+  // As they came, when the criteria do not sort.
+  opt.dscl = 1;
+  sortchannellist(ListOrder::Criteria, false, follow);
+  EXPECT_EQ(shownNames(), (Lines{"#b", "#C", "#d", "#e"}));
+
+  // A window made again starts in the criteria's order.
+  opt.dscl = 0;
+  sortchannellist(ListOrder::Topic, false, follow);
+  ASSERT_TRUE(ChildClose(listwin));
+  reply({"#z 1 :a", "#y 2 :b"});
+  EXPECT_EQ(shownNames(), (Lines{"#y", "#z"}));
+}
+
 TEST_F(ChannelListTest, MalformedEntriesAreDropped) {
   const Lines bad = {
       "#nousers",                              // no users, no topic

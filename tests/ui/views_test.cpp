@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPaintEvent>
 #include <QScreen>
@@ -104,6 +105,7 @@ class ViewsTest : public QObject {
   void rewrappingKeepsEveryCharacterInView();
   void remoteEditorMarksWrongDefinitions();
   void channelsListTakesRowsInBatchesAndKeepsTheSelection();
+  void channelsListSortsByTheClickedHeader();
   void controlFFindsTextInTheScrollBack();
   void formattingIsDrawnOrLeftOut();
   void controlKeysTypeFormattingCodes();
@@ -561,6 +563,50 @@ void ViewsTest::channelsListTakesRowsInBatchesAndKeepsTheSelection() {
   parseline(":irc.test 323 me :End of LIST");
   QTRY_VERIFY(childOf(listwin)->container()->windowTitle().startsWith(
       QStringLiteral("503/503 Channels on ")));
+}
+
+void ViewsTest::channelsListSortsByTheClickedHeader() {
+  parseline(":irc.test 321 me Channel :Users  Name");
+  for (const char* e : {"#b 30 :zeta", "#C 4 :Alpha", "#a 30 :", "#d 100 :alpha"})
+    parseline(std::string(":irc.test 322 me ") + e);
+  auto* view = childOf(listwin)->findChild<QTreeView*>();
+  QVERIFY(view);
+  QTRY_COMPARE(view->model()->rowCount(), 4);
+  view->selectionModel()->select(view->model()->index(1, 0),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QHeaderView* header = view->header();
+  const auto click = [header](int section) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+  };
+  const struct {
+    int section;
+    QStringList rows;
+  } clicks[] = {
+      {1, {"#d", "#a", "#b", "#C"}},  // the busiest first
+      {1, {"#C", "#a", "#b", "#d"}},
+      {1, {"#a", "#b", "#C", "#d"}},  // the criteria's order again
+      {2, {"#a", "#C", "#d", "#b"}},
+      {2, {"#b", "#C", "#d", "#a"}},
+      {0, {"#a", "#b", "#C", "#d"}},
+      {0, {"#d", "#C", "#b", "#a"}},
+  };
+  for (const auto& c : clicks) {
+    click(c.section);
+    QCOMPARE(shown(view), c.rows);
+    // The selection stays on its channel, for the view and for the logic.
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), QStringLiteral("#b"));
+    QCOMPARE(ws().listSelection(listwin), std::vector<int>{int(c.rows.indexOf("#b"))});
+  }
+  // Rows still arriving take their place in the chosen order.
+  click(1);
+  parseline(":irc.test 322 me #e 50 :late");
+  parseline(":irc.test 323 me :End of LIST");
+  QTRY_COMPARE(view->model()->rowCount(), 5);
+  QCOMPARE(shown(view), (QStringList{"#d", "#e", "#a", "#b", "#C"}));
+  QCOMPARE(view->model()->index(1, 2).data().toString(), QStringLiteral("late"));
 }
 
 }  // namespace quib::test

@@ -120,7 +120,7 @@ void OnlineTimerTest::theDialogCountsResetsStoresAndCancels() {
   QVERIFY(opt.olts >= 1);
   QCOMPARE(QString::fromStdString(text.lastreset), resetOn);
   // The window's frame carries the caption.
-  QWidget* status = childOf(statwin)->parentWidget();
+  QWidget* status = childOf(statwin)->container();
   QTRY_VERIFY_WITH_TIMEOUT(status->windowTitle().endsWith(QStringLiteral("(02:30)")), 1000);
   resetProfiles();
   QCOMPARE(QString::fromStdString(getProfile("Options", "options2", "", 300, szINI)),
