@@ -8,7 +8,6 @@
 #include "remote/popups.h"
 #include "script/editortext.h"
 #include "script/tokens.h"
-#include "util/text.h"
 
 namespace quib {
 
@@ -32,16 +31,7 @@ std::string popupeditortext(PopupKind kind) {
 }
 
 void popupeditorstore(PopupKind kind, std::string_view text, bool active) {
-  LineList lines;
-  while (!text.empty() && lines.size() < kPopupLinesMax) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") != std::string_view::npos)
-      lines.aline(cutTo(line, kPopupLineMax), false, 0);
-  }
-  popuplist(kind) = std::move(lines);
+  popuplist(kind) = editorlines(text, kPopupLineMax, kPopupLinesMax);
   popupswitch(kind) = active ? 1 : 0;
 }
 

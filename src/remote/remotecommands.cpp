@@ -157,16 +157,7 @@ std::string remoteeditortext(RemoteList which) {
 
 bool remoteeditorstore(RemoteList which, std::string_view field) {
   try {
-    LineList lines;
-    while (!field.empty()) {
-      const std::size_t end = field.find('\n');
-      std::string_view line = field.substr(0, end);
-      field = end == std::string_view::npos ? std::string_view() : field.substr(end + 1);
-      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.find_first_not_of(" \t") != std::string_view::npos)
-        lines.aline(cutTo(line, kRemoteLineMax), false, 0);
-    }
-    *place(which).list = std::move(lines);
+    *place(which).list = editorlines(field, kRemoteLineMax);
   } catch (const std::bad_alloc&) {
     opt.lfc = opt.lfe = opt.lfr = 0;
     ws().messageBox("Quib32", "Remote memory allocation error!");

@@ -213,16 +213,7 @@ std::string aliaseditorcaption(std::string_view field) {
 }
 
 bool aliaseditorapply(std::string_view field) {
-  LineList lines;
-  while (!field.empty()) {
-    const std::size_t end = field.find('\n');
-    std::string_view line = field.substr(0, end);
-    field = end == std::string_view::npos ? std::string_view() : field.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.find_first_not_of(" \t") != std::string_view::npos)
-      lines.aline(cutTo(line, kAliasLineMax), false, 0);
-  }
-  szals = std::move(lines);
+  szals = editorlines(field, kAliasLineMax);
   aliasesChanged = true;
   return savealiases();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "script/tokens.h"
+#include "util/text.h"
 
 namespace quib {
 
@@ -20,6 +21,19 @@ std::string indentedtext(const LineList& lines, int (*braces)(std::string_view l
     depth = after;
   }
   return field;
+}
+
+LineList editorlines(std::string_view field, std::size_t lineMax, std::size_t linesMax) {
+  LineList lines;
+  while (!field.empty() && lines.size() < linesMax) {
+    const std::size_t end = field.find('\n');
+    std::string_view line = field.substr(0, end);
+    field = end == std::string_view::npos ? std::string_view() : field.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.find_first_not_of(" \t") != std::string_view::npos)
+      lines.aline(cutTo(line, lineMax), false, 0);
+  }
+  return lines;
 }
 
 }  // namespace quib
