@@ -47,21 +47,13 @@ void checkopln(std::string_view nick) {
 }
 
 void tickopln() {
-  for (auto it = popln.begin(); it != popln.end();) {
-    if (--it->value > 0) {
-      ++it;
-      continue;
-    }
-    if (it->value == 0) {
-      const std::string_view entry = it->text;
-      const std::size_t blank = entry.find(' ');
-      const std::string_view channel = entry.substr(0, blank);
-      const std::string_view nick = blank == std::string_view::npos ? "" : entry.substr(blank + 1);
-      const int status = user(nick, channelWindow(channel), kNickStatus);
-      if (status == kStatusNormal || status == kStatusVoice) sendop(channel, nick);
-    }
-    it = popln.rline(it);
-  }
+  countdown(popln, [](std::string_view entry) {
+    const std::size_t blank = entry.find(' ');
+    const std::string_view channel = entry.substr(0, blank);
+    const std::string_view nick = blank == std::string_view::npos ? "" : entry.substr(blank + 1);
+    const int status = user(nick, channelWindow(channel), kNickStatus);
+    if (status == kStatusNormal || status == kStatusVoice) sendop(channel, nick);
+  });
 }
 
 }  // namespace quib

@@ -180,20 +180,12 @@ int dobancommand(CommandCall& call) {
 }
 
 void tickunbanln() {
-  for (auto it = unbanln.begin(); it != unbanln.end();) {
-    if (--it->value > 0) {
-      ++it;
-      continue;
-    }
-    if (it->value == 0) {
-      const std::string_view entry = it->text;
-      const std::size_t blank = entry.find(' ');
-      const std::string_view channel = entry.substr(0, blank);
-      if (blank != std::string_view::npos && channelWindow(channel))
-        Sendline(fmt::sprintf("MODE %s -b %s\n", channel, entry.substr(blank + 1)), 0);
-    }
-    it = unbanln.rline(it);
-  }
+  countdown(unbanln, [](std::string_view entry) {
+    const std::size_t blank = entry.find(' ');
+    const std::string_view channel = entry.substr(0, blank);
+    if (blank != std::string_view::npos && channelWindow(channel))
+      Sendline(fmt::sprintf("MODE %s -b %s\n", channel, entry.substr(blank + 1)), 0);
+  });
 }
 
 int dopopcommand(CommandCall& call) {

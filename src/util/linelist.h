@@ -69,4 +69,18 @@ class LineList {
   Nodes nodes_;
 };
 
+// Counts every node's value down by one. A node that reaches zero is handed
+// to due (its text) and removed; one already below zero is removed unseen.
+template <class Due>
+void countdown(LineList& list, Due&& due) {
+  for (auto it = list.begin(); it != list.end();) {
+    if (--it->value > 0) {
+      ++it;
+      continue;
+    }
+    if (it->value == 0) due(std::string_view(it->text));
+    it = list.rline(it);
+  }
+}
+
 }  // namespace quib
