@@ -347,14 +347,7 @@ void serveopened(ChatSession* rec) {
 void dofcommand(ChatSession* rec, std::string_view line) {
   ServedFolder& f = rec->served;
   if (f.step != ServeStep::Waiting && f.step != ServeStep::PageAnswer) return;
-  std::vector<std::string> words;
-  for (std::size_t at = 0; words.size() < kMostWords;) {
-    at = line.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    words.emplace_back(line.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string> words = blankWords(line, kMostWords);
   if (words.empty()) return;
   const std::string& command = words[0];
   if (f.step == ServeStep::PageAnswer) {

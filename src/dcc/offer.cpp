@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "net/address.h"
+#include "util/text.h"
 
 namespace quib::dcc {
 
@@ -39,16 +40,7 @@ std::optional<std::string> quotedname(const std::vector<std::string>& tokens, st
 std::vector<std::string> dcctokens(std::string_view text) {
   text = text.substr(0, kMostRequest);
   if (text.size() > 1 && text.back() == '\x01') text.remove_suffix(1);
-  std::vector<std::string> tokens;
-  std::size_t at = 0;
-  while (tokens.size() < kMostTokens) {
-    at = text.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    tokens.emplace_back(text.substr(at, end - at));
-    at = end;
-  }
-  return tokens;
+  return blankWords(text, kMostTokens);
 }
 
 std::optional<std::uint64_t> dccnumber(std::string_view text, std::uint64_t max) {

@@ -40,18 +40,7 @@ std::string cplock;  // "pbkdf2-sha256$iterations$salt$digest", hex; empty while
 bool oldLock = false;
 void (*criteriaDialog)(bool) = nullptr;
 
-std::vector<std::string> words(std::string_view line) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (out.size() < kMaxWords) {
-    at = line.find_first_not_of(' ', at);
-    if (at == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find(' ', at), line.size());
-    out.emplace_back(line.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
+std::vector<std::string> words(std::string_view line) { return blankWords(line, kMaxWords); }
 
 bool anyIn(const std::vector<std::string>& list, std::string_view tested) {
   for (const std::string& w : list)

@@ -21,22 +21,10 @@ constexpr std::size_t kMasksPerLine = 3;
 bool open = false;
 ChannelAnswer (*dialog)(const ChannelFields&) = nullptr;
 
-// The words of a text separated by blanks.
-std::vector<std::string> wordsof(std::string_view text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    out.emplace_back(text.substr(at, end - at));
-    at = end;
-  }
-  return out;
-}
-
 bool haskey(const WindowRecord* rec) {
   std::string_view modes = rec->modes;
   modes = modes.substr(0, modes.find(']'));
-  const std::vector<std::string> words = wordsof(modes);
+  const std::vector<std::string> words = blankWords(modes);
   return !words.empty() && words.front().find('k') != std::string::npos;
 }
 
@@ -58,7 +46,7 @@ ChannelFields channelfields(WindowRecord* rec, const std::vector<std::string>& b
   std::string_view modes = rec->modes;
   modes = modes.substr(0, modes.find(']'));
   if (modes.starts_with('[')) modes.remove_prefix(1);
-  std::vector<std::string> words = wordsof(modes);
+  std::vector<std::string> words = blankWords(modes);
   const std::string letters = words.empty() ? "" : words.front();
   // Servers list the key last and the limit before it.
   if (letters.find('k') != std::string::npos && words.size() > 1) {

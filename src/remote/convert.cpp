@@ -55,11 +55,10 @@ std::optional<Fields> fieldsof(std::string_view line, int which) {
 
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> out;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (end > at) out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
+  forEachWord(text, [&](std::string_view word) {
+    out.push_back(word);
+    return true;
+  });
   return out;
 }
 

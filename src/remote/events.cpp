@@ -341,15 +341,10 @@ void tokenizeparms() {
   words = words.substr(0, words.find(" | "));
   if (const std::size_t delimiter = words.rfind(kCtcp); delimiter != std::string_view::npos)
     words = words.substr(0, delimiter);
-  for (std::size_t at = 0; at < words.size() && revent.paras.size() < kMaxParas;) {
-    if (words[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t end = std::min(words.find(' ', at), words.size());
-    revent.paras.emplace_back(words.substr(at, end - at));
-    at = end;
-  }
+  forEachWord(words, [&](std::string_view word) {
+    revent.paras.emplace_back(word);
+    return revent.paras.size() < kMaxParas;
+  });
 }
 
 }  // namespace quib

@@ -129,16 +129,10 @@ bool cutwords(Invocation& inv, std::string_view text) {
   call.show = true;
   call.invocation = &inv;
   call.words.clear();
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t blank = text.find(' ', at);
-    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-    call.words.emplace_back(text.substr(at, end - at));
-    at = end;
-  }
+  forEachWord(text, [&](std::string_view word) {
+    call.words.emplace_back(word);
+    return true;
+  });
   if (call.words.empty()) return false;
   std::string& name = call.words[0];
   if (!name.empty() && name[0] == '/') name.erase(0, 1);

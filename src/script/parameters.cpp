@@ -35,17 +35,10 @@ void splitparameters(Invocation& inv) {
     for (const std::string& word : inv.givenWords) inv.params.push_back(word);
     return;
   }
-  const std::string_view text = inv.parameters;
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t blank = text.find(' ', at);
-    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-    inv.params.push_back(text.substr(at, end - at));
-    at = end;
-  }
+  forEachWord(inv.parameters, [&](std::string_view word) {
+    inv.params.push_back(word);
+    return true;
+  });
 }
 
 const std::string_view* parameter(const Invocation& inv, long long n) {

@@ -61,16 +61,10 @@ void assigncut(std::string& out, std::string_view text, std::size_t max) {
 }
 
 void cuttokens(std::string_view text, TokenList& out) {
-  for (std::size_t at = 0; at < text.size();) {
-    if (text[at] == ' ') {
-      ++at;
-      continue;
-    }
-    const std::size_t blank = text.find(' ', at);
-    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-    out.push_back(text.substr(at, end - at));
-    at = end;
-  }
+  forEachWord(text, [&](std::string_view word) {
+    out.push_back(word);
+    return true;
+  });
 }
 
 void setvalue(Token& token, std::string_view value) {

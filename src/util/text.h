@@ -1,9 +1,12 @@
 #pragma once
 // Small text helpers shared by every layer.
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quib {
 
@@ -24,5 +27,22 @@ std::string_view lastWord(std::string_view text);
 // Converts the leading decimal number like atol: optional blanks and sign,
 // then digits; no digits gives 0.
 long long toNumber(std::string_view text);
+
+// Hands the blank-separated words of text to take in order (runs of blanks
+// separate like one); stops early when take answers false.
+template <class Take>
+void forEachWord(std::string_view text, Take&& take) {
+  for (std::size_t at = 0;;) {
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string_view::npos) return;
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (!take(text.substr(at, end - at))) return;
+    at = end;
+  }
+}
+
+// The first most blank-separated words of text.
+std::vector<std::string> blankWords(std::string_view text,
+                                    std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace quib
