@@ -36,6 +36,8 @@ ChannelDialog::ChannelDialog(QWidget* parent, const ChannelFields& shown)
   topic_->setObjectName(QStringLiteral("topic"));
   topic_->setMaxLength(kTopicMax);
   topic_->setReadOnly(!shown.topicEditable);
+  // A topic longer than the field shows from its beginning.
+  topic_->setCursorPosition(0);
 
   // A box the user may not change keeps its state when clicked.
   auto tick = [&](const char* name, const QString& label, bool on) {

@@ -43,7 +43,9 @@ QVariant ChannelListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::TextAlignmentRole && index.column() == 1)
     return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-  if (role != Qt::DisplayRole) return {};
+  // A topic wider than its column is cut short; pointing at it shows it whole.
+  const bool tip = role == Qt::ToolTipRole && index.column() == 2;
+  if (role != Qt::DisplayRole && !tip) return {};
   return decodeBytes(column(channellistrow(static_cast<std::size_t>(index.row())), index.column()));
 }
 

@@ -179,9 +179,10 @@ void ChildWindow::setTextFont(const QFont& font) {
        std::initializer_list<QWidget*>{text_, line_, lines_, nicks_, list_, channels_})
     if (part) part->setFont(font);
   if (channels_) {
-    // Room for a channel name and a user count; the topic takes the rest.
+    // Room for the longest channel name a listing shows (25 characters) and
+    // a user count; the topic takes the rest.
     const QFontMetrics metrics(font);
-    channels_->header()->resizeSection(0, metrics.horizontalAdvance(QLatin1Char('W')) * 16);
+    channels_->header()->resizeSection(0, metrics.averageCharWidth() * 26);
     channels_->header()->resizeSection(1, metrics.horizontalAdvance(QLatin1Char('0')) * 8);
   }
   layoutControls();

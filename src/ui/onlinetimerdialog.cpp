@@ -47,6 +47,9 @@ OnlineTimerDialog::OnlineTimerDialog(QWidget* parent) : QDialog(parent) {
 
   current_ = named("current", decodeBytes(onlinetime()));
   lastReset_ = named("lastReset", decodeBytes(lastresettext()));
+  // Room for a date from the start, so that a Reset does not widen the dialog.
+  lastReset_->setMinimumWidth(
+      lastReset_->fontMetrics().horizontalAdvance(QStringLiteral("Wed Sep 30 00:00:00 2000")));
   auto* reset = new QPushButton(QStringLiteral("Reset"));
   reset->setObjectName(QStringLiteral("reset"));
   reset->setAutoDefault(false);

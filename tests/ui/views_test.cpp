@@ -607,6 +607,10 @@ void ViewsTest::channelsListSortsByTheClickedHeader() {
   QTRY_COMPARE(view->model()->rowCount(), 5);
   QCOMPARE(shown(view), (QStringList{"#d", "#e", "#a", "#b", "#C"}));
   QCOMPARE(view->model()->index(1, 2).data().toString(), QStringLiteral("late"));
+
+  // The longest name a listing shows fits its column.
+  const QString longest(25, QLatin1Char('w'));
+  QVERIFY(header->sectionSize(0) > view->fontMetrics().horizontalAdvance(longest));
 }
 
 }  // namespace quib::test

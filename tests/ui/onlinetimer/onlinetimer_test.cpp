@@ -86,8 +86,10 @@ void OnlineTimerTest::theDialogCountsResetsStoresAndCancels() {
     QVERIFY(first.startsWith(QStringLiteral("00:00:")));
     QTRY_VERIFY_WITH_TIMEOUT(label(dialog, "current") != first, 3000);
 
+    const int width = dialog->sizeHint().width();
     child<QPushButton>(dialog, "reset")->click();
     QCOMPARE(label(dialog, "current"), QStringLiteral("00:00:00"));
+    QCOMPARE(dialog->sizeHint().width(), width);  // the date had its room
     resetOn = label(dialog, "lastReset");
     QVERIFY(resetOn != QStringLiteral("[no date]"));
     child<QRadioButton>(dialog, "resetOnConnect")->click();
