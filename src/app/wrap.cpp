@@ -111,20 +111,29 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
   const bool styled = !opt.nocodes;
   if (!styled) style = {};
   const bool utf8 = validUtf8(text);
+  // Only codes change the widths in use, so they are looked up again only
+  // after one: a lookup per character would cost more than the rest.
+  FontWidths* widths = nullptr;
   for (std::size_t i = 0; i < text.size();) {
     const TextStyle before = style;
     const std::size_t start = i;
-    while (const std::size_t code = codeLength(text, i)) {
-      if (styled) applyCode(style, text.substr(i, code));
-      i += code;
+    if (isCode(text[i])) {
+      while (const std::size_t code = codeLength(text, i)) {
+        if (styled) applyCode(style, text.substr(i, code));
+        i += code;
+      }
+      widths = nullptr;
+      // Codes at the very end take no room.
+      if (i >= text.size()) {
+        cells.push_back({start, 0, false, before});
+        break;
+      }
     }
-    // Codes at the very end take no room.
-    if (i >= text.size()) {
-      cells.push_back({start, 0, false, before});
-      break;
+    if (!widths) {
+      widths = &widthsOf(rec->font, style.fontStyle());
+      if (exact && !widths->exact) *exact = false;
     }
-    FontWidths& fw = widthsOf(rec->font, style.fontStyle());
-    if (exact && !fw.exact) *exact = false;
+    FontWidths& fw = *widths;
     const unsigned char c = text[i];
     const std::size_t len = utf8 ? sequenceLength(c) : 1;
     int width;

@@ -4,22 +4,6 @@ namespace quib {
 
 namespace {
 
-bool isCode(char c) {
-  switch (c) {
-    case kCodeBold:
-    case kCodeColour:
-    case kCodeMonospace:
-    case kCodeReset:
-    case kCodeReverse:
-    case kCodeItalic:
-    case kCodeStrike:
-    case kCodeUnderline:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool digitAt(std::string_view text, std::size_t at) {
   return at < text.size() && text[at] >= '0' && text[at] <= '9';
 }

@@ -36,6 +36,24 @@ struct TextStyle {
   unsigned fontStyle() const { return flags & (Bold | Italic | Monospace); }
 };
 
+// Whether c starts a formatting code. Inline: printing asks it of every
+// character of every line, and nearly all answer no.
+constexpr bool isCode(char c) {
+  switch (c) {
+    case kCodeBold:
+    case kCodeColour:
+    case kCodeMonospace:
+    case kCodeReset:
+    case kCodeReverse:
+    case kCodeItalic:
+    case kCodeStrike:
+    case kCodeUnderline:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Length of the formatting code starting at text[at], 0 when there is none.
 // A colour code takes up to two digits, and a comma with up to two more.
 std::size_t codeLength(std::string_view text, std::size_t at);
