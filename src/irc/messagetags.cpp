@@ -1,5 +1,6 @@
 #include "irc/messagetags.h"
 
+#include <algorithm>
 
 namespace quib {
 
@@ -7,10 +8,12 @@ namespace {
 
 // "\:" is ";", "\s" a blank, "\\" a backslash, "\r" and "\n" line ends; any
 // other escaped character stands for itself and a trailing backslash goes.
-std::string unescape(std::string_view value) {
-  if (value.find('\\') == std::string_view::npos) return std::string(value);
-  std::string out;
-  out.reserve(value.size());
+void unescape(std::string_view value, std::string& out) {
+  out.clear();
+  if (value.find('\\') == std::string_view::npos) {
+    out.assign(value);
+    return;
+  }
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\') {
       out += value[i];
@@ -25,7 +28,6 @@ std::string unescape(std::string_view value) {
       default: out += value[i];
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -70,26 +72,41 @@ std::optional<std::time_t> MessageTags::time() const {
   return timegm(&t);
 }
 
+void splitTags(std::string_view& text, MessageTags& tags) {
+  // The tags are written over those tags held, so their texts keep their room.
+  std::size_t count = 0;
+  const auto put = [&](std::string_view name, std::string_view value) {
+    if (count == tags.items.size()) tags.items.emplace_back();
+    tags.items[count].first.assign(name);
+    unescape(value, tags.items[count].second);
+    ++count;
+  };
+  if (!text.empty() && text.front() == '@') {
+    const std::size_t blank = text.find(' ');
+    const std::string_view all =
+        text.substr(1, blank == std::string_view::npos ? text.npos : blank - 1);
+    text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    std::size_t pos = 0;
+    while (pos <= all.size()) {
+      const std::size_t end = std::min(all.find(';', pos), all.size());
+      const std::string_view tag = all.substr(pos, end - pos);
+      if (!tag.empty()) {
+        const std::size_t eq = tag.find('=');
+        if (eq == std::string_view::npos)
+          put(tag, {});
+        else if (eq > 0)
+          put(tag.substr(0, eq), tag.substr(eq + 1));
+      }
+      pos = end + 1;
+    }
+  }
+  tags.items.resize(count);
+}
+
 MessageTags splitTags(std::string_view& text) {
   MessageTags tags;
-  if (text.empty() || text.front() != '@') return tags;
-  const std::size_t blank = text.find(' ');
-  const std::string_view all = text.substr(1, blank == std::string_view::npos ? text.npos : blank - 1);
-  text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  std::size_t pos = 0;
-  while (pos <= all.size()) {
-    const std::size_t end = std::min(all.find(';', pos), all.size());
-    const std::string_view tag = all.substr(pos, end - pos);
-    if (!tag.empty()) {
-      const std::size_t eq = tag.find('=');
-      if (eq == std::string_view::npos)
-        tags.items.emplace_back(std::string(tag), std::string());
-      else if (eq > 0)
-        tags.items.emplace_back(std::string(tag.substr(0, eq)), unescape(tag.substr(eq + 1)));
-    }
-    pos = end + 1;
-  }
+  splitTags(text, tags);
   return tags;
 }
 

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/print.h"
 #include "app/window.h"
@@ -111,40 +113,94 @@ const Handler* lookup(const Handler (&table)[N], std::string_view command) {
 
 // Single blanks separate tokens, so two blanks give an empty one; a token
 // starting with a colon is the trailing parameter and takes the rest of the
-// line, and so does the last token a line can have.
+// line, and so does the last token a line can have. The tokens are written
+// over those the record held, so their texts keep their room.
 void tokenize(Tokens& tk, std::string_view text) {
   // Room for the tokens of most lines at once, instead of growing three times.
   tk.items.reserve(8);
+  tk.trailing = 0;
+  std::size_t count = 0;
+  const auto put = [&](std::string_view token) {
+    if (count < tk.items.size())
+      tk.items[count].assign(token);
+    else
+      tk.items.emplace_back(token);
+    ++count;
+  };
   std::size_t pos = 0;
   for (;;) {
-    if (!tk.items.empty() && pos < text.size() && text[pos] == ':') {
-      tk.trailing = static_cast<int>(tk.items.size());
-      tk.items.emplace_back(text.substr(pos + 1));
-      return;
+    if (count > 0 && pos < text.size() && text[pos] == ':') {
+      tk.trailing = static_cast<int>(count);
+      put(text.substr(pos + 1));
+      break;
     }
     const std::size_t blank = text.find(' ', pos);
-    if (blank == std::string_view::npos || tk.items.size() + 1 == kMaxTokens) {
-      tk.items.emplace_back(text.substr(pos));
-      return;
+    if (blank == std::string_view::npos || count + 1 == kMaxTokens) {
+      put(text.substr(pos));
+      break;
     }
-    tk.items.emplace_back(text.substr(pos, blank - pos));
+    put(text.substr(pos, blank - pos));
     pos = blank + 1;
   }
+  tk.items.resize(count);
 }
+
+// The records of the lines being handled, one for each depth of lines
+// parsed while another is handled. They are kept from line to line, so
+// their texts and lists keep their room and a line allocates nothing for
+// its record.
+std::vector<std::unique_ptr<ServerLine>> records;
+std::size_t depth = 0;
+
+// The record for a line at the current depth, every member at its start
+// value; what the last line there left is only room.
+class LineRecord {
+ public:
+  LineRecord() {
+    if (records.size() <= depth) records.push_back(std::make_unique<ServerLine>());
+    line_ = records[depth++].get();
+    ServerLine fresh;
+    // splitTags and cutline write over these.
+    fresh.tags.items.swap(line_->tags.items);
+    fresh.tk.items.swap(line_->tk.items);
+    fresh.userhost.swap(line_->userhost);
+    fresh.msg.swap(line_->msg);
+    fresh.msg.clear();
+    *line_ = std::move(fresh);
+  }
+  ~LineRecord() { --depth; }
+  LineRecord(const LineRecord&) = delete;
+  LineRecord& operator=(const LineRecord&) = delete;
+
+  ServerLine& line() { return *line_; }
+
+ private:
+  ServerLine* line_;
+};
 
 }  // namespace
 
-ServerLine cutline(std::string_view text) {
-  ServerLine line;
+void cutline(ServerLine& line, std::string_view text) {
   const bool prefixed = !text.empty() && text[0] == ':';
   tokenize(line.tk, prefixed ? text.substr(1) : text);
   if (prefixed) {
     std::string& prefix = line.tk.items[0];
     if (const std::size_t bang = prefix.find('!'); bang != std::string::npos) {
-      line.userhost = prefix.substr(bang + 1);
+      const std::string_view address = std::string_view(prefix).substr(bang + 1);
+      if (line.userhost)
+        line.userhost->assign(address);
+      else
+        line.userhost.emplace(address);
       prefix.resize(bang);
+      return;
     }
   }
+  line.userhost.reset();
+}
+
+ServerLine cutline(std::string_view text) {
+  ServerLine line;
+  cutline(line, text);
   return line;
 }
 
@@ -153,14 +209,24 @@ void parseline(std::string_view text) {
   text = text.substr(0, text.find('\0'));
   if (text.empty()) return;
   if (dodebuglogging) logtodebugfile(szPATH + "debug.log", text);
-  floodsender = {};
-  MessageTags tags = splitTags(text);
-  if (text.empty()) return;
+  LineRecord record;
+  ServerLine& line = record.line();
+  splitTags(text, line.tags);
+  if (text.empty()) {
+    floodsender = {};
+    return;
+  }
   const bool prefixed = text[0] == ':';
-  ServerLine line = cutline(text);
-  line.tags = std::move(tags);
+  cutline(line, text);
   line.currwin = statusRecord();
   const Tokens& tk = line.tk;
+  // Set in place, so its texts keep their room from line to line.
+  if (prefixed && tk.has(1)) {
+    floodsender.nick = tk[0];
+    floodsender.userhost = line.userhost;
+  } else {
+    floodsender = {};
+  }
   if (!prefixed) {
     if (const Handler* h = lookup(kUnprefixed, tk[0])) {
       h->run(line);
@@ -168,7 +234,6 @@ void parseline(std::string_view text) {
     }
   }
   if (!tk.has(1)) return;
-  if (prefixed) floodsender = {tk[0], line.userhost};
   if (const long long numeric = toNumber(tk[1]); numeric > 0) {
     number(line, numeric > INT_MAX ? INT_MAX : static_cast<int>(numeric));
     return;
@@ -190,7 +255,7 @@ void printinfo(ServerLine& line, int first) {
       if (!msg.empty()) msg += ' ';
       msg += line.tk[i];
     }
-    msg = cutTo(msg, kMsgSize);
+    if (msg.size() > kMsgSize) msg = cutTo(msg, kMsgSize);
   }
   if (line.BBlank && inStatus) PrintSP(status->handle, line.uc);
   if (inStatus && equalsIgnoreCase(line.tk[1], "NOTICE")) line.ABlank = true;

@@ -30,6 +30,18 @@ TEST(MessageTags, ComeOffTheFrontWithTheirValuesUnescaped) {
     EXPECT_EQ(text, c.rest) << c.line;
     EXPECT_EQ(tags.items, c.tags) << c.line;
   }
+  // Taken into the tags of the last line, as the parser takes them, they
+  // read the same: nothing of a longer list or an escaped value stays.
+  MessageTags reused;
+  for (const bool backwards : {false, true}) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[backwards ? cases.size() - 1 - i : i];
+      std::string_view text = c.line;
+      splitTags(text, reused);
+      EXPECT_EQ(text, c.rest) << c.line;
+      EXPECT_EQ(reused.items, c.tags) << c.line;
+    }
+  }
   // Tags of the largest size a server may send are taken whole.
   const std::string big = "@x=" + std::string(8000, 'v') + " :s PING :p";
   std::string_view text = big;

@@ -75,6 +75,19 @@ TEST_F(ParserTest, CutsLinesIntoTokens) {
     EXPECT_TRUE(tk[tk.size()].empty());
     EXPECT_FALSE(tk.has(tk.size()));
   }
+  // parseline cuts each line into the record of the last one: it reads as a
+  // fresh one, with nothing left of a longer line, its trailing parameter or
+  // its address, in either order.
+  ServerLine reused;
+  for (const bool backwards : {false, true}) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[backwards ? std::size(cases) - 1 - i : i];
+      cutline(reused, c.line);
+      EXPECT_EQ(reused.tk.items, c.tokens) << c.line;
+      EXPECT_EQ(reused.tk.trailing, c.trailing) << c.line;
+      EXPECT_EQ(reused.userhost, c.address) << c.line;
+    }
+  }
 }
 
 TEST_F(ParserTest, ShowsWhatNoHandlerTakes) {
