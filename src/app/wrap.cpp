@@ -101,31 +101,64 @@ struct Cell {
   std::size_t offset;  // where its codes start
   int width;           // in 64ths of a pixel
   bool blank;
-  TextStyle before;  // the style in force before its codes
+};
+
+// The codes in front of a cell and the style they leave. Kept apart from
+// the cells, which then hold no style: copying one into every character's
+// cell cost more than all the rest of measuring it.
+struct StyleChange {
+  std::size_t cell;
+  TextStyle after;
+};
+
+// The cells and style changes of a text.
+struct Cells {
+  std::vector<Cell> cells;
+  std::vector<StyleChange> changes;
+  TextStyle first;  // the style in force at the start
+
+  // The style in force before the codes of cell, for cells asked in order.
+  class Walk {
+   public:
+    explicit Walk(const Cells& of) : of_(of), style_(of.first) {}
+    TextStyle before(std::size_t cell) {
+      while (next_ < of_.changes.size() && of_.changes[next_].cell < cell)
+        style_ = of_.changes[next_++].after;
+      return style_;
+    }
+
+   private:
+    const Cells& of_;
+    TextStyle style_;
+    std::size_t next_ = 0;
+  };
 };
 
 // exact, when given, turns false if a font in use measures lines whole.
-void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
-             std::vector<Cell>& cells, bool* exact = nullptr) {
+void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style, Cells& out,
+             bool* exact = nullptr) {
+  std::vector<Cell>& cells = out.cells;
   cells.clear();
+  out.changes.clear();
   const bool styled = !opt.nocodes;
   if (!styled) style = {};
+  out.first = style;
   const bool utf8 = validUtf8(text);
   // Only codes change the widths in use, so they are looked up again only
   // after one: a lookup per character would cost more than the rest.
   FontWidths* widths = nullptr;
   for (std::size_t i = 0; i < text.size();) {
-    const TextStyle before = style;
     const std::size_t start = i;
     if (isCode(text[i])) {
       while (const std::size_t code = codeLength(text, i)) {
         if (styled) applyCode(style, text.substr(i, code));
         i += code;
       }
+      out.changes.push_back({cells.size(), style});
       widths = nullptr;
       // Codes at the very end take no room.
       if (i >= text.size()) {
-        cells.push_back({start, 0, false, before});
+        cells.push_back({start, 0, false});
         break;
       }
     }
@@ -151,7 +184,7 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style,
                 .first;
       width = found->second;
     }
-    cells.push_back({start, width, c == ' ', before});
+    cells.push_back({start, width, c == ' '});
     i += len;
   }
 }
@@ -166,8 +199,8 @@ int estimate(const std::vector<Cell>& cells, std::size_t first, std::size_t last
 
 // Reused between calls: printing runs on one thread, and a long buffer is
 // printed line after line.
-std::vector<Cell>& scratchCells() {
-  static std::vector<Cell> cells;
+Cells& scratchCells() {
+  static Cells cells;
   return cells;
 }
 
@@ -227,8 +260,9 @@ int measureText(const WindowRecord* rec, std::string_view text, TextStyle style)
 
 std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
                           TextStyle style) {
-  std::vector<Cell> cells;
-  cellsOf(rec, text, style, cells);
+  Cells measured;
+  cellsOf(rec, text, style, measured);
+  const std::vector<Cell>& cells = measured.cells;
   // The first character whose middle lies right of x; the drawn widths grow
   // with every character, so halving finds it.
   std::size_t lo = 0, hi = cells.size();
@@ -246,13 +280,15 @@ std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
 std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
                                 const WrapRule& rule) {
   std::vector<WrapPiece> pieces;
-  std::vector<Cell>& cells = scratchCells();
+  Cells& measured = scratchCells();
+  const std::vector<Cell>& cells = measured.cells;
   const int indentWidth =
       rule.indent > 0
           ? ws().styledTextWidth(rec->font, std::string(static_cast<std::size_t>(rule.indent), ' '), 0)
           : 0;
   bool exact = true;
-  cellsOf(rec, text, {}, cells, &exact);
+  cellsOf(rec, text, {}, measured, &exact);
+  Cells::Walk styles(measured);
   const std::size_t count = cells.size();
   std::size_t pos = 0;
   while (pos < count) {
@@ -284,7 +320,7 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     if (rule.areaWidth > 0 && !exact && estimate(cells, pos, end, left) >= rule.areaWidth * kSub)
       while (end > 0 &&
              left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
-                                cells[pos].before) >= rule.areaWidth)
+                                styles.before(pos)) >= rule.areaWidth)
         --end;
     if (end < rest - 1) {
       const std::size_t bound = end - end / 4;
@@ -297,7 +333,7 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     }
     const std::size_t from = cells[pos].offset;
     const std::size_t to = pieceEnd(end);
-    pieces.push_back({text.substr(from, to - from), cells[pos].before});
+    pieces.push_back({text.substr(from, to - from), styles.before(pos)});
     pos += end + 1;
   }
   return pieces;
