@@ -20,8 +20,9 @@ namespace {
 constexpr std::size_t kLastResetMax = 60;  // as [Text] lastreset is read
 
 void (*runDialog)() = nullptr;
-void (*showTime)(const std::string&) = nullptr;
+void (*refreshDialog)() = nullptr;
 bool dialogOpen = false;
+OnlineTimerEdit* editing = nullptr;  // the open dialog's
 
 // Every second the clock has counted since the program started; the dialog
 // tells from it what Cancel must keep.
@@ -47,7 +48,7 @@ void refreshCaption() {
 }
 
 void showOpen() {
-  if (dialogOpen && showTime) showTime(onlinetime());
+  if (dialogOpen && refreshDialog) refreshDialog();
 }
 
 }  // namespace
@@ -64,6 +65,7 @@ void onlineClock(long long elapsed) {
 void onlineTimerConnected() {
   if (opt.olt && !opt.oltc) {
     startAtZero();
+    if (editing) editing->connectionReset();
     showOpen();
   }
 }
@@ -83,7 +85,19 @@ OnlineTimerEdit::OnlineTimerEdit()
       oltm_(opt.oltm),
       olts_(opt.olts),
       counted_(countedTotal),
-      lastreset_(text.lastreset) {}
+      lastreset_(text.lastreset) {
+  editing = this;
+}
+
+OnlineTimerEdit::~OnlineTimerEdit() {
+  if (editing == this) editing = nullptr;
+}
+
+void OnlineTimerEdit::connectionReset() {
+  olth_ = oltm_ = olts_ = 0;
+  counted_ = countedTotal;
+  lastreset_ = text.lastreset;
+}
 
 void OnlineTimerEdit::setCounting(bool on) {
   if (on && !opt.olt) oltimer = std::time(nullptr);
@@ -114,9 +128,9 @@ void OnlineTimerEdit::cancel() {
   refreshCaption();
 }
 
-void setOnlineTimerDialog(void (*run)(), void (*show)(const std::string& time)) {
+void setOnlineTimerDialog(void (*run)(), void (*refresh)()) {
   runDialog = run;
-  showTime = show;
+  refreshDialog = refresh;
 }
 
 void showOnlineTimerDialog() {

@@ -27,6 +27,9 @@ class OnlineTimerEdit {
  public:
   // Remembers the switch, the choice, the time and the last reset.
   OnlineTimerEdit();
+  ~OnlineTimerEdit();
+  OnlineTimerEdit(const OnlineTimerEdit&) = delete;
+  OnlineTimerEdit& operator=(const OnlineTimerEdit&) = delete;
   // The check box: counting starts (from now) or stops at once.
   void setCounting(bool on);
   // "Reset": the time is zero from now, and the last reset is now.
@@ -37,6 +40,9 @@ class OnlineTimerEdit {
   // Cancel or closing: the values the dialog started with, with the seconds
   // counted while it was open still added, so no online time is lost.
   void cancel();
+  // A connection set the time to zero meanwhile: that stands whatever the
+  // dialog ends with.
+  void connectionReset();
 
  private:
   int olt_, oltc_, olth_, oltm_, olts_;
@@ -45,9 +51,9 @@ class OnlineTimerEdit {
 };
 
 // The dialog: the front end installs how it opens and runs (the menu's
-// "Timer" and the tool bar's button) and how it shows the time while it is
-// open; a beep until then.
-void setOnlineTimerDialog(void (*run)(), void (*show)(const std::string& time));
+// "Timer" and the tool bar's button) and how it shows the time and the last
+// reset again while it is open; a beep until then.
+void setOnlineTimerDialog(void (*run)(), void (*refresh)());
 void showOnlineTimerDialog();
 
 }  // namespace quib

@@ -57,8 +57,7 @@ OnlineTimerDialog::OnlineTimerDialog(QWidget* parent) : QDialog(parent) {
   connect(on_, &QCheckBox::toggled, this, [this](bool on) { edit_.setCounting(on); });
   connect(reset, &QPushButton::clicked, this, [this] {
     edit_.reset();
-    showTime(decodeBytes(onlinetime()));
-    lastReset_->setText(decodeBytes(lastresettext()));
+    refresh();
   });
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -81,8 +80,9 @@ OnlineTimerDialog::OnlineTimerDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
 }
 
-void OnlineTimerDialog::showTime(const QString& time) {
-  current_->setText(time);
+void OnlineTimerDialog::refresh() {
+  current_->setText(decodeBytes(onlinetime()));
+  lastReset_->setText(decodeBytes(lastresettext()));
 }
 
 void OnlineTimerDialog::accept() {
@@ -102,8 +102,8 @@ void installOnlineTimerDialog() {
         openDialog = &dialog;
         dialog.exec();
       },
-      [](const std::string& time) {
-        if (openDialog) openDialog->showTime(decodeBytes(time));
+      [] {
+        if (openDialog) openDialog->refresh();
       });
 }
 

@@ -20,8 +20,8 @@ class OnlineTimerDialog : public QDialog {
  public:
   explicit OnlineTimerDialog(QWidget* parent);
 
-  // The time as the clock has counted it.
-  void showTime(const QString& time);
+  // The time as the clock has counted it and the last reset.
+  void refresh();
 
  public slots:
   void accept() override;

@@ -167,6 +167,27 @@ TEST_F(OnlineTimerTest, CancelGivesBackWhatTheDialogStartedWithAndOkStoresIt) {
   EXPECT_EQ(getProfile("Text", "lastreset", "", 61, szINI), resetAt);
 }
 
+// A connection that sets the time to zero while the dialog is open is no
+// change of the dialog's to take back.
+TEST_F(OnlineTimerTest, AResetByAConnectionStandsAfterCancel) {
+  opt.olt = 1;
+  opt.oltc = 0;
+  setTime(1, 2, 3);
+  text.lastreset = "Mon Jan  1 00:00:00 2024";
+  OnlineTimerEdit edit;
+  onlineClock(4);
+  Connected = false;
+  Connecting = true;
+  ResetConnectValues();
+  const std::string connectedAt = text.lastreset;
+  onlineClock(5);
+  edit.reset();
+  onlineClock(6);
+  edit.cancel();
+  EXPECT_EQ(onlinetime(), "00:00:11");
+  EXPECT_EQ(text.lastreset, connectedAt);
+}
+
 // Switching the clock on counts from that moment, not from the last tick.
 TEST_F(OnlineTimerTest, SwitchingOnCountsFromNow) {
   opt.olt = 0;
@@ -193,7 +214,7 @@ TEST_F(OnlineTimerTest, AnOpenDialogShowsEachTick) {
         during = shown;
         showOnlineTimerDialog();  // already open: nothing
       },
-      [](const std::string& time) { shown.push_back(time); });
+      [] { shown.push_back(onlinetime()); });
   opt.olt = 1;
   setTime(0, 0, 58);
   onlineClock(1);  // no dialog open
