@@ -19,6 +19,7 @@
 #include "lists/channelcriteria.h"
 #include "lists/channellist.h"
 #include "ui/convert.h"
+#include "ui/toolbar.h"
 
 namespace quib::ui {
 
@@ -241,6 +242,7 @@ void installCriteriaDialog() {
       lock.exec();
     }
     CriteriaDialog dialog(parent, fromMenu);
+    placeFromToolbar(&dialog);
     dialog.exec();
   });
 }

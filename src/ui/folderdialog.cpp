@@ -14,6 +14,7 @@
 #include "lists/channelsfolder.h"
 #include "net/connection.h"
 #include "ui/convert.h"
+#include "ui/toolbar.h"
 
 namespace quib::ui {
 
@@ -107,6 +108,7 @@ void installFolderDialog() {
       [] {
         if (openFolder) return openFolder->raise();
         FolderDialog dialog(QApplication::activeWindow());
+        placeFromToolbar(&dialog);
         openFolder = &dialog;
         dialog.exec();
       },

@@ -13,6 +13,7 @@
 
 #include "config/options.h"
 #include "ui/convert.h"
+#include "ui/toolbar.h"
 
 namespace quib::ui {
 
@@ -99,6 +100,7 @@ void installOnlineTimerDialog() {
   setOnlineTimerDialog(
       [] {
         OnlineTimerDialog dialog(QApplication::activeWindow());
+        placeFromToolbar(&dialog);
         openDialog = &dialog;
         dialog.exec();
       },

@@ -1,5 +1,6 @@
 #include "ui/toolbar.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QEvent>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <utility>
 
 #include "app/entrypoints.h"
 #include "app/toolbar.h"
@@ -28,16 +30,18 @@ struct Picture {
 // One short sign per image; the variants (remote listening, a finger query
 // running, news waiting) keep the sign and change the colour or the mark.
 const Picture kPictures[35] = {
-    {"On", 0x2e7d32},  {"Off", 0xc62828}, {"", 0},          {"Set", 0x455a64}, {"Opt", 0x455a64},
-    {"", 0},           {"#F", 0x6a1b9a},  {"#?", 0x6a1b9a}, {"", 0},           {"Al", 0x1565c0},
-    {"Pu", 0x1565c0},  {"R", 0x757575},   {"R", 0x2e7d32},  {"R", 0x1565c0},   {"R", 0xef6c00},
-    {"", 0},           {"Fi", 0x00695c},  {"Fi", 0xc62828}, {"T", 0x4e342e},   {"", 0},
-    {"Se", 0x283593},  {"Ch", 0x283593},  {"DO", 0x283593}, {"", 0},           {"No", 0x558b2f},
-    {"No", 0xf9a825},  {"Ur", 0x0277bd},  {"Ur", 0xf9a825}, {"", 0},           {"Ti", 0x37474f},
-    {"Ca", 0x37474f},  {"Ar", 0x37474f},  {"", 0},          {"?", 0x2d43a5},   {"i", 0x2d43a5},
+    {"On", 0x2e7d32}, {"Off", 0xc62828}, {"", 0},          {"Set", 0x455a64}, {"Opt", 0x455a64},
+    {"", 0},          {"#F", 0x6a1b9a},  {"#?", 0x6a1b9a}, {"", 0},           {"Al", 0x1565c0},
+    {"Pu", 0x1565c0}, {"R", 0x757575},   {"R", 0x2e7d32},  {"R", 0x1565c0},   {"R", 0xef6c00},
+    {"", 0},          {"Fi", 0x00695c},  {"Fi", 0xc62828}, {"T", 0x4e342e},   {"", 0},
+    {"Se", 0x283593}, {"Ch", 0x283593},  {"DO", 0x283593}, {"", 0},           {"No", 0x558b2f},
+    {"No", 0xf9a825}, {"Ur", 0x0277bd},  {"Ur", 0xf9a825}, {"", 0},           {"Ti", 0x37474f},
+    {"Ca", 0x37474f}, {"Ar", 0x37474f},  {"", 0},          {"?", 0x2d43a5},   {"i", 0x2d43a5},
 };
 
-qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 now() {
+  return QDateTime::currentMSecsSinceEpoch();
+}
 
 }  // namespace
 
@@ -78,7 +82,8 @@ ToolBar::ToolBar(QWidget* frame) : QToolBar(frame), hint_(new QLabel(frame)) {
   hint_->setObjectName(QStringLiteral("QuibInfo32"));
   hint_->setFrameShape(QFrame::Box);
   hint_->setAutoFillBackground(true);
-  hint_->setStyleSheet(QStringLiteral("QLabel { color: black; background: #ffffe1; padding: 1px 2px; }"));
+  hint_->setStyleSheet(
+      QStringLiteral("QLabel { color: black; background: #ffffe1; padding: 1px 2px; }"));
   hint_->hide();
   delay_.setSingleShot(true);
   connect(&delay_, &QTimer::timeout, this, [this] { showHint(); });
@@ -114,7 +119,9 @@ void ToolBar::setButton(int slot, int image, bool enabled) {
   }
 }
 
-QString ToolBar::hintShown() const { return hint_->isVisible() ? hint_->text() : QString(); }
+QString ToolBar::hintShown() const {
+  return hint_->isVisible() ? hint_->text() : QString();
+}
 
 bool ToolBar::eventFilter(QObject* watched, QEvent* event) {
   int slot = -1;
@@ -122,9 +129,14 @@ bool ToolBar::eventFilter(QObject* watched, QEvent* event) {
     if (buttons_[static_cast<std::size_t>(i)] == watched) slot = i;
   if (slot < 0) return QToolBar::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::ToolTip: return true;  // the bar's own hint window stands in
-    case QEvent::Enter: pointAt(slot, false); break;
-    case QEvent::Leave: leave(); break;
+    case QEvent::ToolTip:
+      return true;  // the bar's own hint window stands in
+    case QEvent::Enter:
+      pointAt(slot, false);
+      break;
+    case QEvent::Leave:
+      leave();
+      break;
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::RightButton) {
@@ -140,7 +152,8 @@ bool ToolBar::eventFilter(QObject* watched, QEvent* event) {
       infotimer_ = now() - 2000;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return QToolBar::eventFilter(watched, event);
 }
@@ -194,6 +207,17 @@ void ToolBar::checkPointer() {
   check_.stop();
   cPos_ = -1;
   hint_->hide();
+}
+
+void placeFromToolbar(QWidget* dialog) {
+  const int how = std::exchange(fpopped, 0);
+  const ToolBar* bar = nullptr;
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (!bar && top != dialog) bar = top->findChild<ToolBar*>();
+  if (!how || !bar || !bar->isVisible()) return;
+  QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
+  if (how == 2) at.rx() += bar->width() / 3;
+  dialog->move(at);
 }
 
 }  // namespace quib::ui

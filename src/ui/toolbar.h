@@ -43,6 +43,11 @@ class ToolBar : public QToolBar {
   QPoint pointer_;
 };
 
+// A dialog about to open from a tool bar button goes near the bar, below
+// the frame's menu (further to the right for the second kind of button),
+// instead of in the middle; the logic's flag says so once.
+void placeFromToolbar(QWidget* dialog);
+
 // The picture of an image index, drawn at 24 by 24 pixels.
 QIcon toolbarPicture(int image);
 

@@ -1,14 +1,17 @@
 // The online timer dialog of the real program, offscreen, connected to a real
 // server: the time counting while it is open, Reset, OK storing into
-// quib.ini, and Cancel giving back what it opened with.
+// quib.ini, Cancel giving back what it opened with, and its place when the
+// tool bar opens it.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <string>
 
@@ -23,6 +26,7 @@
 #include "support/ircserver.h"
 #include "support/widgets.h"
 #include "ui/onlinetimerdialog.h"
+#include "ui/toolbar.h"
 
 namespace quib::test {
 
@@ -32,19 +36,25 @@ QString label(QWidget* dialog, const char* name) {
   return child<QLabel>(dialog, name)->text();
 }
 
-// Opens the dialog from the menu and runs steps inside its own loop; the
-// dialog is cancelled afterwards unless the steps closed it.
-void withDialog(const std::function<void(ui::OnlineTimerDialog*)>& steps) {
-  QTimer::singleShot(0, [&steps] {
+// Opens the dialog (from the menu unless told otherwise) and runs steps
+// inside its own loop; the dialog is cancelled afterwards unless the steps
+// closed it.
+void withDialog(
+    const std::function<void(ui::OnlineTimerDialog*)>& steps,
+    const std::function<void()>& open = [] { CommandHandler(cmd::Timer); }) {
+  bool ran = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<ui::OnlineTimerDialog*>(QApplication::activeModalWidget());
-    if (!dialog) {
-      QFAIL("the dialog did not open");
-      return;
-    }
+    if (!dialog) return;
+    poll.stop();
+    ran = true;
     steps(dialog);
     if (dialog->isVisible()) dialog->reject();
   });
-  CommandHandler(cmd::Timer);
+  poll.start(10);
+  open();
+  QTRY_VERIFY_WITH_TIMEOUT(ran && !QApplication::activeModalWidget(), 5000);
 }
 
 void press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
@@ -128,11 +138,20 @@ void OnlineTimerTest::theDialogCountsResetsStoresAndCancels() {
   QCOMPARE(QString::fromStdString(getProfile("Options", "options2", "", 300, szINI)),
            QString::fromStdString(options2));
 
-  // Closing the window is Cancel too.
-  withDialog([&](ui::OnlineTimerDialog* dialog) {
-    child<QCheckBox>(dialog, "on")->click();
-    dialog->close();
-  });
+  // From the tool bar it opens below the bar; closing the window is Cancel too.
+  ui::ToolBar* bar = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (auto* found = qobject_cast<ui::ToolBar*>(widget)) bar = found;
+  QVERIFY(bar && bar->isVisible());
+  QPoint placed;
+  withDialog(
+      [&](ui::OnlineTimerDialog* dialog) {
+        placed = dialog->pos();
+        child<QCheckBox>(dialog, "on")->click();
+        dialog->close();
+      },
+      [bar] { bar->button(18)->click(); });
+  QCOMPARE(placed, bar->mapToGlobal(QPoint(0, bar->height())));
   QCOMPARE(opt.olt, 1);
 }
 
