@@ -10,8 +10,9 @@ A one-client server on 127.0.0.1 logs the client on, then sends one flood:
 A PING goes after every --every lines. The client answers each in order, so
 the longest time between two answers is the longest the client went without
 reading the server: the figure that must stay under a second. Prints one
-JSON line: the flood, seconds to the last answer, the longest gap, and the
-client's resident memory before and after (from /proc).
+JSON line: the flood, seconds to the last answer, the longest gap, the
+client's resident memory before and after (from /proc), and the seconds
+the client took to end after SIGTERM with every window still open.
 
 The client is started by the command after "--", with {host} {port} {nick}
 replaced, for example the shared bench's quib_wrap.sh.
@@ -127,6 +128,10 @@ def main():
     ap.add_argument("--every", type=int, default=200, help="lines between PINGs")
     ap.add_argument("--nick", default="benchme")
     ap.add_argument("--timeout", type=float, default=600)
+    ap.add_argument("--stop-after", type=float, default=0,
+                    help="seconds to wait before stopping the client (to attach a profiler)")
+    ap.add_argument("--stop-limit", type=float, default=60,
+                    help="seconds the client is given to end before it is killed")
     argv = sys.argv[1:]
     cut = argv.index("--") if "--" in argv else len(argv)
     args = ap.parse_args(argv[:cut])
@@ -183,13 +188,17 @@ def main():
         })
         grew = result["rss_after_kb"] - result["rss_before_kb"]
         result["kb_per_item"] = round(grew / args.count, 2)
+        time.sleep(args.stop_after)
     finally:
+        stopping = time.perf_counter()
         client.terminate()
         try:
-            client.wait(5)
+            client.wait(args.stop_limit)
+            result["shutdown_s"] = round(time.perf_counter() - stopping, 3)
         except subprocess.TimeoutExpired:
             client.kill()
             client.wait()
+            result["shutdown_s"] = None
     print(json.dumps(result))
 
 
