@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "app/entrypoints.h"
@@ -12,6 +11,7 @@
 #include "ui/formatkeys.h"
 #include "ui/qtwindowservices.h"
 #include "ui/windowbar.h"
+#include "ui/workspace.h"
 
 namespace quib::ui {
 
@@ -81,17 +81,17 @@ bool KeyFilter::ours(QObject* watched) const {
 }
 
 bool KeyFilter::childAccelerator(const QWidget* window, const QKeyEvent& key, bool perform) {
-  QMdiArea* area = services_.mdiArea();
+  Workspace* area = services_.workspace();
   if (isChord(key, Qt::ControlModifier, Qt::Key_F)) {
     // The active window of the workspace, or the desktop window itself.
-    QMdiSubWindow* sub = area && window == area->window() ? area->currentSubWindow() : nullptr;
+    QMdiSubWindow* sub = area && window == area->window() ? area->current() : nullptr;
     auto* child = sub ? qobject_cast<ChildWindow*>(sub->widget()) : window->findChild<ChildWindow*>();
     if (perform && child) child->openFindBar();
     return child != nullptr;
   }
   // Only the frame's own workspace has these keys.
   if (!area || window != area->window()) return false;
-  QMdiSubWindow* active = area->currentSubWindow();
+  QMdiSubWindow* active = area->current();
   if (!active) return false;
   const bool close = isChord(key, Qt::ControlModifier, Qt::Key_F4);
   const bool next = isChord(key, Qt::ControlModifier, Qt::Key_F6);
@@ -101,9 +101,9 @@ bool KeyFilter::childAccelerator(const QWidget* window, const QKeyEvent& key, bo
     if (close)
       active->close();
     else if (next)
-      area->activateNextSubWindow();
+      area->activateNext();
     else
-      area->activatePreviousSubWindow();
+      area->activatePrevious();
   }
   return true;
 }

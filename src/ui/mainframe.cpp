@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -12,8 +11,9 @@
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/framenumbers.h"
-#include "ui/windowbar.h"
 #include "ui/convert.h"
+#include "ui/windowbar.h"
+#include "ui/workspace.h"
 
 namespace quib::ui {
 
@@ -96,12 +96,10 @@ QIcon programIcon() {
   return QIcon(pixmap);
 }
 
-MainFrame::MainFrame() : mdi_(new QMdiArea(this)) {
+MainFrame::MainFrame() : workspace_(new Workspace(this)) {
   setObjectName(kAppName);
   setWindowTitle(kAppName);
-  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  setCentralWidget(mdi_);
+  setCentralWidget(workspace_);
   buildMenus();
 }
 

@@ -10,13 +10,13 @@
 #include "app/windowservices.h"
 
 class QIcon;
-class QMdiArea;
 class QMenu;
 
 namespace quib::ui {
 
 class QtWindowServices;
 class WindowBar;
+class Workspace;
 
 // Adds the items to the menu: each action carries its command number as
 // its data; an item of number 0 without children is a separator.
@@ -31,7 +31,7 @@ class MainFrame : public QMainWindow {
  public:
   MainFrame();
 
-  QMdiArea* mdiArea() const { return mdi_; }
+  Workspace* workspace() const { return workspace_; }
   // The menu item of a command, or null.
   QAction* action(int command) const;
   // The user's menu after the DCC menu; an empty title removes it.
@@ -52,7 +52,7 @@ class MainFrame : public QMainWindow {
  private:
   void buildMenus();
 
-  QMdiArea* mdi_;
+  Workspace* workspace_;
   std::map<int, QAction*> actions_;
   QAction* windowMenu_ = nullptr;  // the user's menu goes in front of it
   QMenu* barMenu_ = nullptr;

@@ -12,7 +12,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLayout>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -44,6 +43,7 @@
 #include "ui/mainframe.h"
 #include "ui/windowbar.h"
 #include "ui/toolbar.h"
+#include "ui/workspace.h"
 
 namespace quib::ui {
 
@@ -100,14 +100,14 @@ QtWindowServices::~QtWindowServices() {
   handles_.clear();
   if (frame_) {
     frame_->disconnect(this);
-    frame_->mdiArea()->disconnect(this);
+    frame_->workspace()->disconnect(this);
     delete frame_.data();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QMdiArea* QtWindowServices::mdiArea() const {
-  return frame_ ? frame_->mdiArea() : nullptr;
+Workspace* QtWindowServices::workspace() const {
+  return frame_ ? frame_->workspace() : nullptr;
 }
 
 bool QtWindowServices::ownsWindow(const QWidget* window) const {
@@ -161,7 +161,7 @@ void QtWindowServices::noteFrameActivation() {
 bool QtWindowServices::createFrame(const Rect& rect, ShowState state) {
   if (frame_) return true;
   frame_ = new MainFrame;
-  connect(frame_->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+  connect(frame_->workspace(), &Workspace::windowActivated, this, [this](QMdiSubWindow* sub) {
     if (const Hwnd h = handleOf(sub)) noteActivated(h);
   });
   connect(frame_, &MainFrame::activationChanged, this, &QtWindowServices::noteFrameActivation);
@@ -206,7 +206,7 @@ void QtWindowServices::setFrameCaption(const std::string& caption) {
 }
 
 Rect QtWindowServices::frameClientRect() {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   return area ? fromQRect(area->viewport()->rect()) : Rect{};
 }
 
@@ -244,15 +244,15 @@ void QtWindowServices::setMenuChecked(int command, bool checked) {
 }
 
 void QtWindowServices::tileWindows(bool horizontal) {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   if (!area) return;
   if (!horizontal) {
-    area->tileSubWindows();
+    area->tile();
     return;
   }
   // Horizontally: full-width windows one above the other; icons stay put.
   QList<QMdiSubWindow*> rows;
-  for (QMdiSubWindow* sub : area->subWindowList())
+  for (QMdiSubWindow* sub : area->windows())
     if (sub->isVisible() && !sub->isMinimized()) rows.append(sub);
   if (rows.isEmpty()) return;
   const QRect space = area->viewport()->rect();
@@ -265,15 +265,15 @@ void QtWindowServices::tileWindows(bool horizontal) {
 }
 
 void QtWindowServices::cascadeWindows() {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   if (!area) return;
-  // The toolkit's cascade shrinks the windows to their least size; here each
-  // keeps the workspace less the offsets of the stack, the active one last.
+  // Each window keeps the workspace less the offsets of the stack, the
+  // active one last.
   QList<QMdiSubWindow*> stack;
-  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+  for (QMdiSubWindow* sub : area->stackingOrder())
     if (sub->isVisible() && !sub->isMinimized()) stack.append(sub);
   if (stack.isEmpty()) return;
-  QMdiSubWindow* active = area->activeSubWindow();
+  QMdiSubWindow* active = area->current();
   const QRect space = area->viewport()->rect();
   const int step = std::max(
       8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, stack.front()));
@@ -289,28 +289,16 @@ void QtWindowServices::cascadeWindows() {
     sub->setGeometry(QRect(QPoint(offset, offset), size));
     sub->raise();
   }
-  if (active) area->setActiveSubWindow(active);
+  if (active) area->activate(active);
 }
 
 void QtWindowServices::arrangeIcons() {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   if (!area) return;
-  // Minimized windows go below the others and line up along the bottom,
-  // left to right, row above row.
-  const QRect space = area->viewport()->rect();
-  int x = 0;
-  int bottom = space.height();
-  for (QMdiSubWindow* sub : area->subWindowList()) {
-    if (!sub->isMinimized() || !sub->isVisible()) continue;
-    const QSize size = sub->size();
-    if (x > 0 && x + size.width() > space.width()) {
-      x = 0;
-      bottom -= size.height();
-    }
-    sub->lower();
-    sub->move(x, bottom - size.height());
-    x += size.width();
-  }
+  // Minimized windows go below the others and line up along the bottom.
+  for (QMdiSubWindow* sub : area->windows())
+    if (sub->isMinimized()) sub->lower();
+  area->arrangeIcons();
 }
 
 void QtWindowServices::showAbout() {
@@ -388,7 +376,7 @@ int QtWindowServices::scrollBarWidth() {
 // --- Child windows -----------------------------------------------------------
 
 Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   if (form.inFrame && !area) return 0;
   const Hwnd h = nextHandle_++;
   auto* window = new ChildWindow(h, form, painter_);
@@ -398,29 +386,22 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   };
   QWidget* outer = nullptr;
   if (form.inFrame) {
-    // Every window in the workspace is marked to stay on top, so none is
-    // above another but by its place in the stack: the workspace raises a
-    // window it activates straight away, where for an unmarked window it
-    // first looks for marked ones among all the others, once per window for
-    // each of them, which made a thousand windows take seconds to open.
-    auto* sub = new QMdiSubWindow(nullptr, Qt::WindowStaysOnTopHint);
+    QMdiSubWindow* sub = area->newWindow();
     sub->setWidget(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction* a : sub->systemMenu()->actions()) {
       // The subwindow's own shortcuts (Control+W closes) would bypass the
       // accelerators; Control+F4 is one of those.
       a->setShortcuts({});
-      // Its only checkable item is staying on top, which is not the user's
-      // to choose inside the frame.
+      // Its only checkable item is staying on top, which is the
+      // workspace's to say inside the frame.
       if (a->isCheckable()) sub->systemMenu()->removeAction(a);
     }
     // Activation changes the state too; only minimizing, maximizing and
-    // restoring change the size the logic sees. A window minimized goes
-    // below the others: the workspace does that only for unmarked windows.
+    // restoring change the size the logic sees.
     connect(sub, &QMdiSubWindow::windowStateChanged, window,
-            [sub, resized](Qt::WindowStates before, Qt::WindowStates after) {
+            [resized](Qt::WindowStates before, Qt::WindowStates after) {
               if ((before ^ after) & (Qt::WindowMinimized | Qt::WindowMaximized)) resized();
-              if (after & ~before & Qt::WindowMinimized) sub->lower();
             });
     window->setContainer(sub, sub->systemMenu());
     outer = sub;
@@ -442,10 +423,12 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   outer->setMinimumSize(form.className == "channel" ? QSize(250, 100) : QSize(62, 100));
   if (form.inFrame) {
     // A window without a place of its own gets three quarters of the
-    // workspace where it overlaps the others least.
-    const QSize space = area->viewport()->size();
-    if (!form.rect) outer->resize(space.width() * 3 / 4, space.height() * 3 / 4);
-    area->addSubWindow(outer);
+    // workspace, cascaded from the one before.
+    if (!form.rect) {
+      const QSize space = area->viewport()->size();
+      const QSize size(space.width() * 3 / 4, space.height() * 3 / 4);
+      outer->setGeometry(QRect(area->nextPlace(size), size));
+    }
   } else if (!form.rect) {
     outer->resize(600, 400);
   }
@@ -467,9 +450,13 @@ void QtWindowServices::destroyWindow(Hwnd w) {
     return;
   }
   handles_.remove(window->container());
+  window->detach();
+  // While the program ends, the windows in the workspace stay until the
+  // frame goes and takes them all at once: hidden or deleted one by one,
+  // each would have the workspace look over all those still open.
+  if (ShuttingDown && qobject_cast<QMdiSubWindow*>(window->container())) return;
   // Deleted once the current event is done: this may run inside the
   // window's own close or input handling.
-  window->detach();
   window->container()->hide();
   window->container()->deleteLater();
 }
@@ -492,7 +479,7 @@ void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
   // to be active waits for its turn. The first child is activated as shown;
   // the active one is never disabled, which would send its focus elsewhere.
   QMdiSubWindow* sub = subWindow(w);
-  const QMdiSubWindow* current = sub ? mdiArea()->currentSubWindow() : nullptr;
+  const QMdiSubWindow* current = sub ? workspace()->current() : nullptr;
   const bool held = current && current != sub && c->isEnabled();
   if (held) c->setEnabled(false);
   showIn(c, state);
@@ -527,7 +514,7 @@ void QtWindowServices::activateRequested() {
   ChildWindow* window = child(w);
   if (!window) return;
   if (QMdiSubWindow* sub = subWindow(w)) {
-    mdiArea()->setActiveSubWindow(sub);
+    workspace()->activate(sub);
   } else {
     window->container()->raise();
     window->container()->activateWindow();
@@ -538,8 +525,8 @@ void QtWindowServices::activateRequested() {
 Hwnd QtWindowServices::activeChild() {
   if (child(requestedActive_)) return requestedActive_;
   if (const Hwnd h = handleOf(QApplication::activeWindow())) return h;
-  QMdiArea* area = mdiArea();
-  return area ? handleOf(area->currentSubWindow()) : 0;
+  Workspace* area = workspace();
+  return area ? handleOf(area->current()) : 0;
 }
 
 Rect QtWindowServices::windowRect(Hwnd w) {
@@ -723,7 +710,7 @@ Rgb QtWindowServices::systemWindowColour() {
 }
 
 Rgb QtWindowServices::workspaceColour() {
-  QMdiArea* area = mdiArea();
+  Workspace* area = workspace();
   return fromQColor(area ? area->background().color()
                          : QApplication::palette().color(QPalette::Dark));
 }

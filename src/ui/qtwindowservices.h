@@ -15,7 +15,6 @@
 #include "ui/sound.h"
 #include "ui/windowbar.h"
 
-class QMdiArea;
 class QMdiSubWindow;
 class QTimer;
 class QWidget;
@@ -25,6 +24,7 @@ namespace quib::ui {
 class ChildWindow;
 class HelpViewer;
 class MainFrame;
+class Workspace;
 
 class QtWindowServices : public QObject, public WindowServices {
   Q_OBJECT
@@ -35,7 +35,7 @@ class QtWindowServices : public QObject, public WindowServices {
 
   // The frame exists and the shutdown has not run yet.
   bool hasFrame() const { return !frame_.isNull(); }
-  QMdiArea* mdiArea() const;
+  Workspace* workspace() const;
   // The frame or one of the child windows that live on the desktop.
   bool ownsWindow(const QWidget* window) const;
   // Where the key translator plugs in.
@@ -179,9 +179,8 @@ class QtWindowServices : public QObject, public WindowServices {
   std::vector<MenuItem> barItems_;
   FramePainter painter_;
   std::map<Hwnd, QPointer<ChildWindow>> windows_;
-  // The window asked to become active: activating one passes over every
-  // other window in the workspace, so a burst of new windows waits for the
-  // current event to finish and activates only the last of them.
+  // The window asked to become active: a burst of new windows waits for
+  // the current event to finish and activates only the last of them.
   Hwnd requestedActive_ = 0;
   // The handle of each window's outer widget: activation asks it for every
   // change, among thousands of windows.

@@ -4,7 +4,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "ui/mainframe.h"
 #include "ui/nicklistedge.h"
 #include "ui/qtwindowservices.h"
+#include "ui/workspace.h"
 
 namespace quib::test {
 
@@ -32,10 +32,14 @@ QImage iconImage(const QIcon& icon) {
   return icon.pixmap(16, 16).toImage();
 }
 
-QList<QMdiSubWindow*> subWindows() {
+ui::Workspace* workspace() {
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* area = widget->findChild<QMdiArea*>()) return area->subWindowList();
-  return {};
+    if (auto* area = widget->findChild<ui::Workspace*>()) return area;
+  return nullptr;
+}
+
+QList<QMdiSubWindow*> subWindows() {
+  return workspace() ? workspace()->windows() : QList<QMdiSubWindow*>{};
 }
 
 // A frame with windows, each as small as a window may be made.
@@ -61,7 +65,7 @@ struct Frame {
 
 void FrameTest::cascadedWindowsKeepAUsefulSize() {
   Frame frame(4);
-  QMdiArea* area = subWindows().front()->mdiArea();
+  ui::Workspace* area = workspace();
   const QSize space = area->viewport()->size();
   frame.services.cascadeWindows();
   QList<QPoint> corners;
@@ -126,19 +130,19 @@ void FrameTest::theNickListsEdgeDragsItsWidth() {
 
 void FrameTest::theActivatedWindowComesToTheFront() {
   Frame frame(5);
-  QMdiArea* area = subWindows().front()->mdiArea();
-  const auto front = [area] { return area->subWindowList(QMdiArea::StackingOrder).back(); };
+  ui::Workspace* area = workspace();
+  const auto front = [area] { return area->stackingOrder().back(); };
   QCOMPARE(front(), subWindows().back());
   for (const int pick : {1, 3, 0}) {
     frame.services.activate(frame.windows[pick]);
     QCOMPARE(frame.services.activeChild(), frame.windows[pick]);
-    QTRY_COMPARE(area->activeSubWindow(), subWindows()[pick]);
+    QTRY_COMPARE(area->current(), subWindows()[pick]);
     QCOMPARE(front(), subWindows()[pick]);
   }
   // A minimized window goes below the others; given the focus, it comes
   // back in front.
   frame.services.show(frame.windows[2], ShowState::Minimized, false);
-  QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).front(), subWindows()[2]);
+  QCOMPARE(area->stackingOrder().front(), subWindows()[2]);
   frame.services.show(frame.windows[2], ShowState::Normal, true);
   QTRY_COMPARE(front(), subWindows()[2]);
   // A window opened in the background leaves the active one so; of several
@@ -149,10 +153,10 @@ void FrameTest::theActivatedWindowComesToTheFront() {
   form.activate = false;
   frame.services.createWindow(form);
   QTest::qWait(20);
-  QCOMPARE(area->activeSubWindow(), subWindows()[2]);
+  QCOMPARE(area->current(), subWindows()[2]);
   form.activate = true;
   for (int i = 0; i < 3; ++i) frame.services.createWindow(form);
-  QTRY_COMPARE(area->activeSubWindow(), subWindows().back());
+  QTRY_COMPARE(area->current(), subWindows().back());
   QCOMPARE(front(), subWindows().back());
   // Which window stays in front is the workspace's to say, not a menu item's.
   for (QAction* item : subWindows()[2]->systemMenu()->actions())
