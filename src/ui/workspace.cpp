@@ -1,6 +1,7 @@
 #include "ui/workspace.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
@@ -179,8 +180,17 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Hide:
       tidyLater(false);
-      // Only a window hidden itself, not one whose frame was hidden.
-      if (window->isHidden() && window == current_) handOver(window);
+      // Only a window hidden itself, not one whose frame was hidden; and
+      // only one that stays hidden: a window changing its state hides for
+      // a moment.
+      if (window->isHidden() && window == current_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, gone = QPointer<QMdiSubWindow>(window)] {
+              if (gone && gone->isHidden()) handOver(gone);
+            },
+            Qt::QueuedConnection);
+      }
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/window.h"
@@ -24,6 +25,11 @@ class FrameTest : public QObject {
   void windowsKeepTheProgramIcon();
   void theNickListsEdgeDragsItsWidth();
   void theActivatedWindowComesToTheFront();
+  void aClosedWindowHandsActivationToTheOneBefore();
+  void aMaximizedWindowHandsItsStateOn();
+  void theFramesActivationReachesOnlyTheActiveWindow();
+  void windowsPastTheEdgeAreReachedByScrolling();
+  void minimizedWindowsLineUpAlongTheBottom();
 };
 
 namespace {
@@ -36,6 +42,19 @@ ui::Workspace* workspace() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* area = widget->findChild<ui::Workspace*>()) return area;
   return nullptr;
+}
+
+// Windows that show an active caption.
+int activeCaptions() {
+  int count = 0;
+  for (QMdiSubWindow* sub : workspace()->windows())
+    if (sub->windowState() & Qt::WindowActive) ++count;
+  return count;
+}
+
+void send(QWidget* to, QEvent::Type type) {
+  QEvent event(type);
+  QCoreApplication::sendEvent(to, &event);
 }
 
 QList<QMdiSubWindow*> subWindows() {
@@ -161,6 +180,92 @@ void FrameTest::theActivatedWindowComesToTheFront() {
   // Which window stays in front is the workspace's to say, not a menu item's.
   for (QAction* item : subWindows()[2]->systemMenu()->actions())
     QVERIFY2(!item->isVisible() || !item->isCheckable(), qPrintable(item->text()));
+}
+
+void FrameTest::aClosedWindowHandsActivationToTheOneBefore() {
+  Frame frame(4);
+  ui::Workspace* area = workspace();
+  const QList<QMdiSubWindow*> subs = subWindows();
+  for (const int pick : {1, 2}) {
+    frame.services.activate(frame.windows[pick]);
+    QTRY_COMPARE(area->current(), subs[pick]);
+  }
+  // Not the newest window, but the one active before.
+  frame.services.destroyWindow(frame.windows[2]);
+  QTRY_COMPARE(area->current(), subs[1]);
+  QTRY_COMPARE(frame.services.activeChild(), frame.windows[1]);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(area->windows().size(), 3);
+  QVERIFY(!area->windows().contains(subs[2]));
+}
+
+void FrameTest::aMaximizedWindowHandsItsStateOn() {
+  Frame frame(3);
+  ui::Workspace* area = workspace();
+  const QList<QMdiSubWindow*> subs = subWindows();
+  frame.services.activate(frame.windows[1]);
+  QTRY_COMPARE(area->current(), subs[1]);
+  frame.services.show(frame.windows[1], ShowState::Maximized, true);
+  QCOMPARE(subs[1]->geometry(), area->viewport()->rect());
+  frame.services.activate(frame.windows[2]);
+  QTRY_COMPARE(area->current(), subs[2]);
+  QVERIFY(subs[2]->isMaximized());
+  QVERIFY(!subs[1]->isMaximized() && !subs[1]->isMinimized());
+  // It keeps the whole workspace as the frame changes size.
+  auto* frameWidget = area->window();
+  frameWidget->resize(frameWidget->width() - 120, frameWidget->height() - 80);
+  QTRY_COMPARE(subs[2]->size(), area->viewport()->size());
+}
+
+void FrameTest::theFramesActivationReachesOnlyTheActiveWindow() {
+  Frame frame(4);
+  ui::Workspace* area = workspace();
+  frame.services.activate(frame.windows[2]);
+  QTRY_COMPARE(area->current(), subWindows()[2]);
+  QWidget* frameWidget = area->window();
+  // Going inactive and active again, the frame leaves one window active:
+  // the one that was.
+  send(frameWidget, QEvent::WindowDeactivate);
+  QCOMPARE(activeCaptions(), 0);
+  send(frameWidget, QEvent::WindowActivate);
+  QCOMPARE(activeCaptions(), 1);
+  QVERIFY(subWindows()[2]->windowState() & Qt::WindowActive);
+  QCOMPARE(area->current(), subWindows()[2]);
+  // Activating another moves the active caption, still one.
+  frame.services.activate(frame.windows[0]);
+  QTRY_COMPARE(area->current(), subWindows()[0]);
+  QCOMPARE(activeCaptions(), 1);
+}
+
+void FrameTest::windowsPastTheEdgeAreReachedByScrolling() {
+  Frame frame(2);
+  ui::Workspace* area = workspace();
+  QMdiSubWindow* sub = subWindows()[1];
+  const QSize space = area->viewport()->size();
+  QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+  sub->move(space.width() + 200, 10);
+  QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+  QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+  // Scrolled to the end, the window shows inside.
+  area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+  QTRY_VERIFY(sub->geometry().right() < area->viewport()->width());
+  sub->move(0, 0);
+  QTRY_COMPARE(area->horizontalScrollBar()->maximum(), 0);
+}
+
+void FrameTest::minimizedWindowsLineUpAlongTheBottom() {
+  Frame frame(4);
+  ui::Workspace* area = workspace();
+  const QList<QMdiSubWindow*> subs = subWindows();
+  for (const int pick : {3, 1}) frame.services.show(frame.windows[pick], ShowState::Minimized, false);
+  const int bottom = area->viewport()->height();
+  QTRY_COMPARE(subs[3]->geometry().bottom() + 1, bottom);
+  QTRY_COMPARE(subs[1]->geometry().bottom() + 1, bottom);
+  QCOMPARE(subs[3]->x(), 0);
+  QCOMPARE(subs[1]->x(), subs[3]->width());
+  // Restored, a window leaves its place to the next icon.
+  frame.services.show(frame.windows[3], ShowState::Normal, false);
+  QTRY_COMPARE(subs[1]->x(), 0);
 }
 
 }  // namespace quib::test
