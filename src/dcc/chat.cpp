@@ -85,12 +85,12 @@ void DoChatCloseWindow(ChatSession* rec, std::string_view message) {
 
 void DoConnectChat(ChatSession* rec) {
   rec->state = ChatState::Connecting;
-  const auto address = dottedToAddress(rec->peerAddress);
+  const auto address = literalAddress(rec->peerAddress);
   if (!address) return cwerr("Unable to inet_addr!", rec);
-  rec->socket = netSocket();
+  rec->socket = netSocketFor(*address);
   if (rec->socket == NoSocket) return cwerr("Unable to create socket!", rec);
   ns().selectEvents(rec->socket, rec->window, dccmsg::ChatConnected, NetConnect);
-  if (!netConnect(rec->socket, *address, rec->port)) cwerr("Unable to connect to client!", rec);
+  if (!netConnectTo(rec->socket, *address, rec->port)) cwerr("Unable to connect to client!", rec);
 }
 
 // The connection is open, whichever side made it.
@@ -355,14 +355,14 @@ void dccchatrequest(std::string_view nick, const std::vector<std::string>& token
     }
   }
   const auto offer = dcc::parsechatoffer(tokens);
-  if (!offer || !dcc::offeraddressok(offer->address, offer->port, (sip >> 24) == 127)) {
+  if (!offer || !dcc::offeraddressok(offer->address, offer->port, serverOnLoopback())) {
     Pp(statwin, fmt::sprintf("DCC Chat from %s rejected (invalid parameters)", nick), kError);
     return;
   }
   ChatSession* rec = takeover;
   if (!rec) rec = szcs.emplace_back(std::make_unique<ChatSession>()).get();
   rec->port = static_cast<std::uint16_t>(offer->port);
-  rec->peerAddress = addressToDotted(offer->address);
+  rec->peerAddress = addressText(offer->address);
   rec->nick = cutTo(nick, 55);
   rec->state = takeover ? ChatState::TakeOver : ChatState::AskPending;
   ns().post(donextchat);

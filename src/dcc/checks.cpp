@@ -1,6 +1,7 @@
 // Checks on what a peer offers.
 #include "dcc/checks.h"
 
+#include <array>
 #include <filesystem>
 
 #include "util/text.h"
@@ -19,10 +20,17 @@ std::optional<std::string> peerfilename(std::string_view offered) {
   return std::string(offered);
 }
 
-bool offeraddressok(std::uint32_t address, std::uint64_t port, bool serverOnLoopback) {
-  if (address == 0 || address == 0xFFFFFFFFu || (address >> 28) == 0xE) return false;
+bool offeraddressok(const NetAddress& address, std::uint64_t port, bool serverOnLoopback) {
   if (port < 1024 || port > 65535) return false;
-  return serverOnLoopback || (address >> 24) != 127;
+  if (address.ipv6) {
+    static constexpr std::array<std::uint8_t, 16> kLoopback{0, 0, 0, 0, 0, 0, 0, 0,
+                                                            0, 0, 0, 0, 0, 0, 0, 1};
+    if (address.v6 == std::array<std::uint8_t, 16>{} || address.v6[0] == 0xFF) return false;
+    return serverOnLoopback || address.v6 != kLoopback;
+  }
+  const std::uint32_t v4 = address.v4;
+  if (v4 == 0 || v4 == 0xFFFFFFFFu || (v4 >> 28) == 0xE) return false;
+  return serverOnLoopback || (v4 >> 24) != 127;
 }
 
 namespace {

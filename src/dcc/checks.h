@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/address.h"
+
 namespace quib::dcc {
 
 // The plain file name to store an offered name under: everything up to the
@@ -18,10 +20,10 @@ namespace quib::dcc {
 std::optional<std::string> peerfilename(std::string_view offered);
 
 // Whether the client may connect to an offer's address and port: never to
-// 0.0.0.0, 255.255.255.255 or a multicast address, a port of 0, below 1024
-// or beyond 65535, nor to loopback unless the server connection itself runs
-// over loopback.
-bool offeraddressok(std::uint32_t address, std::uint64_t port, bool serverOnLoopback);
+// 0.0.0.0, 255.255.255.255, "::" or a multicast address, a port of 0, below
+// 1024 or beyond 65535, nor to loopback (127.0.0.0/8, ::1) unless the
+// server connection itself runs over loopback.
+bool offeraddressok(const NetAddress& address, std::uint64_t port, bool serverOnLoopback);
 
 // Whether a received file may be written at target: not one of the client's
 // own files (ownFiles: settings, lists, scripts, logs) and not an ".ini" or

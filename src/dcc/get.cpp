@@ -191,12 +191,12 @@ void DoQueryClient(GetTransfer* g) {
 }
 
 void DoConnectToClient(GetTransfer* g) {
-  const auto address = dottedToAddress(g->peerAddress);
+  const auto address = literalAddress(g->peerAddress);
   if (!address) return gwerr("Unable to inet_addr!", g, true);
-  g->socket = netSocket();
+  g->socket = netSocketFor(*address);
   if (g->socket == NoSocket) return gwerr("Unable to create socket!", g, true);
   ns().selectEvents(g->socket, g->window, dccmsg::GetConnected, NetConnect);
-  if (!netConnect(g->socket, *address, g->port)) gwerr("Unable to connect to client!", g, true);
+  if (!netConnectTo(g->socket, *address, g->port)) gwerr("Unable to connect to client!", g, true);
 }
 
 // The target typed or browsed to in the get dialog: a name alone stays in
@@ -308,7 +308,7 @@ void dccsendrequest(std::string_view nick, const std::vector<std::string>& token
   const auto offer = dcc::parsesendoffer(tokens);
   const auto name = offer ? dcc::peerfilename(offer->name) : std::nullopt;
   if (!offer || !name ||
-      !dcc::offeraddressok(offer->address, offer->port, (sip >> 24) == 127)) {
+      !dcc::offeraddressok(offer->address, offer->port, serverOnLoopback())) {
     Pp(statwin, fmt::sprintf("DCC Send from %s rejected (invalid parameters)", nick), kError);
     return;
   }
@@ -317,7 +317,7 @@ void dccsendrequest(std::string_view nick, const std::vector<std::string>& token
   g.directory = getfolder();
   g.fileName = *name;
   g.port = static_cast<std::uint16_t>(offer->port);
-  g.peerAddress = addressToDotted(offer->address);
+  g.peerAddress = addressText(offer->address);
   g.fileSize = offer->size;
   g.state = GetState::Pending;
   ns().post(donextget);

@@ -56,18 +56,20 @@ std::optional<std::uint64_t> dccnumber(std::string_view text, std::uint64_t max)
 
 namespace {
 
-// The number form, or an address text as clients on IPv6 connections send
-// it: one that is an IPv4 address written as IPv6 ("::ffff:192.0.2.1")
-// names that IPv4 address. Other IPv6 addresses are not reachable from here
-// (DCC is IPv4), so they are refused as any unreadable address is.
-std::optional<std::uint64_t> offeraddress(std::string_view text) {
-  if (text.find(':') == std::string_view::npos) return dccnumber(text, 0xFFFFFFFFu);
-  const std::optional<NetAddress> six = ipv6ToAddress(text);
+std::optional<NetAddress> offeraddress(std::string_view text) {
+  if (text.find(':') == std::string_view::npos) {
+    const auto number = dccnumber(text, 0xFFFFFFFFu);
+    if (!number) return std::nullopt;
+    return NetAddress{false, static_cast<std::uint32_t>(*number), {}};
+  }
+  std::optional<NetAddress> six = ipv6ToAddress(text);
   if (!six) return std::nullopt;
   static constexpr std::uint8_t kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-  if (!std::equal(std::begin(kMapped), std::end(kMapped), six->v6.begin())) return std::nullopt;
-  return std::uint64_t{six->v6[12]} << 24 | std::uint64_t{six->v6[13]} << 16 |
-         std::uint64_t{six->v6[14]} << 8 | six->v6[15];
+  if (!std::equal(std::begin(kMapped), std::end(kMapped), six->v6.begin())) return six;
+  return NetAddress{false,
+                    std::uint32_t{six->v6[12]} << 24 | std::uint32_t{six->v6[13]} << 16 |
+                        std::uint32_t{six->v6[14]} << 8 | six->v6[15],
+                    {}};
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ std::optional<ChatOffer> parsechatoffer(const std::vector<std::string>& tokens) 
   const auto address = offeraddress(tokens[3]);
   const auto port = dccnumber(tokens[4], kMostPort);
   if (!address || !port) return std::nullopt;
-  return ChatOffer{static_cast<std::uint32_t>(*address), *port};
+  return ChatOffer{*address, *port};
 }
 
 std::optional<SendOffer> parsesendoffer(const std::vector<std::string>& tokens) {
@@ -95,7 +97,7 @@ std::optional<SendOffer> parsesendoffer(const std::vector<std::string>& tokens) 
   const auto address = offeraddress(tokens[last + 1]);
   const auto port = dccnumber(tokens[last + 2], kMostPort);
   if (!address || !port) return std::nullopt;
-  offer.address = static_cast<std::uint32_t>(*address);
+  offer.address = *address;
   offer.port = *port;
   // A name, an address, a port and at most a size: a longer offer is
   // not one we know how to answer.

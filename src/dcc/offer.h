@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/address.h"
+
 namespace quib::dcc {
 
 // At most 700 bytes of the request, split at runs of blanks; token 0 is the
@@ -24,8 +26,11 @@ std::optional<std::uint64_t> dccnumber(std::string_view text, std::uint64_t max)
 inline constexpr std::uint64_t kMostPort = 0xFFFFFFFFull;  // judged by the checks, never wrapped
 inline constexpr std::uint64_t kMostSize = 0x7FFFFFFFFFFFFFFFull;
 
+// The address is the DCC number form (IPv4) or, as clients on IPv6
+// connections send it, an address text; an IPv4 address written as IPv6
+// ("::ffff:192.0.2.1") is that IPv4 address.
 struct ChatOffer {
-  std::uint32_t address = 0;  // host order
+  NetAddress address;
   std::uint64_t port = 0;
 };
 // "DCC CHAT chat address port"; nothing when a field is missing or not a number.
@@ -33,7 +38,7 @@ std::optional<ChatOffer> parsechatoffer(const std::vector<std::string>& tokens);
 
 struct SendOffer {
   std::string name;  // as offered, quotes dropped; may still hold folders
-  std::uint32_t address = 0;
+  NetAddress address;
   std::uint64_t port = 0;
   std::uint64_t size = 0;  // 0: not announced
 };

@@ -15,6 +15,7 @@
 #include "net/address.h"
 #include "net/connectrace.h"
 #include "net/flood.h"
+#include "net/localaddress.h"
 #include "net/netservices.h"
 #include "net/servertls.h"
 #include "net/socket.h"
@@ -63,6 +64,10 @@ void enableDccItems(bool enabled) {
 void setLocalAddress(std::uint32_t address) {
   sip = address;
   szsip = addressToDotted(address);
+}
+
+bool serverOnLoopback() {
+  return (sip >> 24) == 127 || socketOnLoopback(Sock);
 }
 
 void closeConnection() {

@@ -48,6 +48,9 @@ void setStatusCaption(const std::string& caption);
 // The DCC send and chat menu items, usable only with a known local address.
 void enableDccItems(bool enabled);
 void setLocalAddress(std::uint32_t address);
+// Whether the server connection runs over loopback (127.0.0.0/8 or ::1):
+// then a peer's loopback address is this machine, as the server is.
+bool serverOnLoopback();
 // Cancels the pending lookups and closes the connection's sockets, quietly.
 void closeConnection();
 

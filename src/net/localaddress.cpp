@@ -24,6 +24,18 @@ std::uint32_t socketLocalAddress(int sock) {
   return ntohl(sa.sin_addr.s_addr);
 }
 
+bool socketOnLoopback(int sock) {
+  sockaddr_in6 sa{};
+  socklen_t len = sizeof sa;
+  if (sock == NoSocket || ::getsockname(sock, reinterpret_cast<sockaddr*>(&sa), &len) < 0)
+    return false;
+  if (sa.sin6_family == AF_INET)
+    return (ntohl(reinterpret_cast<const sockaddr_in*>(&sa)->sin_addr.s_addr) >> 24) == 127;
+  return sa.sin6_family == AF_INET6 &&
+         (IN6_IS_ADDR_LOOPBACK(&sa.sin6_addr) ||
+          (IN6_IS_ADDR_V4MAPPED(&sa.sin6_addr) && sa.sin6_addr.s6_addr[12] == 127));
+}
+
 std::uint32_t probeLocalAddress() {
   std::uint32_t address = 0;
   int s = netDatagramSocket();

@@ -19,5 +19,8 @@ std::uint32_t probeLocalAddress();
 
 // The local end of a connected socket, in host order; 0 when it has none.
 std::uint32_t socketLocalAddress(int sock);
+// Whether a connected socket's local end is a loopback address of either
+// family.
+bool socketOnLoopback(int sock);
 
 }  // namespace quib

@@ -44,7 +44,7 @@ TEST(DccNumber, TakesDigitsOnlyAndNeverWraps) {
 TEST(ChatOffer, NeedsAnAddressAndAPortThatAreNumbers) {
   const auto offer = parsechatoffer(dcctokens("\x01""DCC CHAT chat 16909060 1024\x01"));
   ASSERT_TRUE(offer);
-  EXPECT_EQ(offer->address, 0x01020304u);
+  EXPECT_EQ(addressText(offer->address), "1.2.3.4");
   EXPECT_EQ(offer->port, 1024u);
   for (const char* bad : {"\x01""DCC CHAT chat 16909060\x01", "\x01""DCC CHAT chat\x01",
                           "\x01""DCC CHAT chat host.example 1024\x01",
@@ -52,27 +52,36 @@ TEST(ChatOffer, NeedsAnAddressAndAPortThatAreNumbers) {
     EXPECT_FALSE(parsechatoffer(dcctokens(bad))) << bad;
 }
 
-TEST(ChatOffer, AnIpv4AddressWrittenAsIpv6IsThatAddress) {
+// Clients on IPv6 connections write their address as text.
+TEST(ChatOffer, AnAddressTextIsReadInItsFamily) {
   const struct {
     const char* text;
-    std::optional<std::uint32_t> address;
+    std::optional<std::string> address;
+    bool ipv6;
   } cases[] = {
-      {"\x01""DCC CHAT chat ::ffff:192.0.2.7 1024\x01", 0xC0000207u},
-      {"\x01""DCC SEND f ::FFFF:127.0.0.1 1024 5\x01", 0x7F000001u},
-      // Not reachable over IPv4.
-      {"\x01""DCC CHAT chat 2001:db8::1 1024\x01", std::nullopt},
-      {"\x01""DCC CHAT chat ::1 1024\x01", std::nullopt},
-      {"\x01""DCC CHAT chat ::ffff:1.2.3 1024\x01", std::nullopt},
+      {"\x01""DCC CHAT chat ::1 1024\x01", "::1", true},
+      {"\x01""DCC SEND f 2001:DB8::1 1024 5\x01", "2001:db8::1", true},
+      {"\x01""DCC SEND \"a b\" fe80::1:2 1024\x01", "fe80::1:2", true},
+      // An IPv4 address written as IPv6 is that IPv4 address.
+      {"\x01""DCC CHAT chat ::ffff:192.0.2.7 1024\x01", "192.0.2.7", false},
+      {"\x01""DCC SEND f ::FFFF:127.0.0.1 1024 5\x01", "127.0.0.1", false},
+      {"\x01""DCC CHAT chat ::ffff:1.2.3 1024\x01", std::nullopt, false},
+      {"\x01""DCC CHAT chat 1:2:3:4:5:6:7:8:9 1024\x01", std::nullopt, false},
+      {"\x01""DCC CHAT chat [::1] 1024\x01", std::nullopt, false},
+      {"\x01""DCC SEND f ::1%eth0 1024\x01", std::nullopt, false},
   };
   for (const auto& c : cases) {
     const auto tokens = dcctokens(c.text);
-    std::optional<std::uint32_t> got;
+    std::optional<NetAddress> got;
     if (tokens[1] == "CHAT") {
       if (const auto offer = parsechatoffer(tokens)) got = offer->address;
     } else if (const auto offer = parsesendoffer(tokens)) {
       got = offer->address;
     }
-    EXPECT_EQ(got, c.address) << c.text;
+    ASSERT_EQ(got.has_value(), c.address.has_value()) << c.text;
+    if (!got) continue;
+    EXPECT_EQ(addressText(*got), *c.address) << c.text;
+    EXPECT_EQ(got->ipv6, c.ipv6) << c.text;
   }
 }
 
@@ -92,7 +101,7 @@ TEST(SendOffer, ReadsPlainAndQuotedNamesWithTheirFields) {
     const auto offer = parsesendoffer(dcctokens(c.text));
     ASSERT_TRUE(offer) << c.text;
     EXPECT_EQ(offer->name, c.name);
-    EXPECT_EQ(offer->address, 2130706433u);
+    EXPECT_EQ(addressText(offer->address), "127.0.0.1");
     EXPECT_EQ(offer->port, c.port);
     EXPECT_EQ(offer->size, c.size);
   }
@@ -161,26 +170,32 @@ TEST(PeerFileName, KeepsOnlyAPlainNameInsideTheGetFolder) {
 
 TEST(OfferAddress, RefusesAddressesAndPortsThatPointElsewhere) {
   struct Case {
-    std::uint32_t address;
+    const char* address;
     std::uint64_t port;
     bool serverOnLoopback, allowed;
   } cases[] = {
-      {0x0A000001, 1024, false, true},
-      {0x0A000001, 65535, false, true},
-      {0x0A000001, 65536, false, false},  // not wrapped to 0
-      {0x0A000001, 65536 + 6667, false, false},
-      {0x0A000001, 1023, false, false},
-      {0x0A000001, 0, false, false},
-      {0x00000000, 4000, false, false},
-      {0xFFFFFFFF, 4000, false, false},
-      {0xE0000001, 4000, false, false},  // multicast
-      {0xEFFFFFFF, 4000, false, false},
-      {0x7F000001, 4000, false, false},  // loopback from a remote server
-      {0x7F000001, 4000, true, true},
+      {"10.0.0.1", 1024, false, true},
+      {"10.0.0.1", 65535, false, true},
+      {"10.0.0.1", 65536, false, false},  // not wrapped to 0
+      {"10.0.0.1", 65536 + 6667, false, false},
+      {"10.0.0.1", 1023, false, false},
+      {"10.0.0.1", 0, false, false},
+      {"0.0.0.0", 4000, false, false},
+      {"255.255.255.255", 4000, false, false},
+      {"224.0.0.1", 4000, false, false},  // multicast
+      {"239.255.255.255", 4000, false, false},
+      {"127.0.0.1", 4000, false, false},  // loopback from a remote server
+      {"127.0.0.1", 4000, true, true},
+      {"2001:db8::7", 4000, false, true},
+      {"2001:db8::7", 1023, false, false},
+      {"::", 4000, false, false},
+      {"ff02::1", 4000, false, false},  // multicast
+      {"::1", 4000, false, false},
+      {"::1", 4000, true, true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(offeraddressok(c.address, c.port, c.serverOnLoopback), c.allowed)
-        << std::hex << c.address << std::dec << " port " << c.port;
+    EXPECT_EQ(offeraddressok(*literalAddress(c.address), c.port, c.serverOnLoopback), c.allowed)
+        << c.address << " port " << c.port;
 }
 
 TEST(TargetCheck, NeverLetsAReceivedFileReplaceTheClientsOwn) {

@@ -1,6 +1,7 @@
 #pragma once
 // The program logged on to a real ngircd as alice in #chan, with another
-// client (WeeChat or irssi) there as the DCC peer.
+// client (WeeChat or irssi) there as the DCC peer; both reach the server at
+// host (127.0.0.1 unless a test's fixture says "::1").
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,10 @@ class PeerTest : public QuibTest, public ::testing::WithParamInterface<DccPeer::
     szUser = "Alice Example";
     szEmail = "alice@example.org";
     szNickName = {"alice", "alice_"};
-    szHostName = "127.0.0.1";
+    szHostName = host;
+    ircd.ipv6 = host.find(':') != std::string::npos;
     if (!ircd.start()) GTEST_SKIP() << ircd.error();
-    if (!peer.start(ircd.port(), "#chan")) {
+    if (!peer.start(ircd.port(), "#chan", host)) {
       if (peer.error().find("not installed") != std::string::npos) GTEST_SKIP() << peer.error();
       FAIL() << peer.error();
     }
@@ -81,6 +83,7 @@ class PeerTest : public QuibTest, public ::testing::WithParamInterface<DccPeer::
     return runUntil([&] { return log().find(text) != std::string::npos; });
   }
 
+  std::string host = "127.0.0.1";
   Hwnd status = 0;
   PollLoop loop;
   Ngircd ircd;

@@ -29,7 +29,7 @@ int run(const std::string& command) { return std::system(command.c_str()); }
 
 }  // namespace
 
-bool DccPeer::start(int ircPort, const std::string& channel) {
+bool DccPeer::start(int ircPort, const std::string& channel, const std::string& host) {
   const char* program = kind_ == Kind::WeeChat ? "/usr/bin/weechat-headless" : "/usr/bin/irssi";
   if (::access(program, X_OK) != 0 || (kind_ == Kind::Irssi && ::access("/usr/bin/tmux", X_OK))) {
     error_ = std::string(name()) + " is not installed";
@@ -41,6 +41,7 @@ bool DccPeer::start(int ircPort, const std::string& channel) {
                      nick_ + " " + std::to_string(ircPort) + " " + quoted(channel) + " " +
                      quoted(downloads());
   if (kind_ == Kind::Irssi) line += " " + quoted(session());
+  line += " " + quoted(host);
   running_ = true;  // whatever started is stopped again
   if (run(line + " >/dev/null 2>&1") == 0) return true;
   error_ = std::string(name()) + " did not join " + channel;

@@ -18,9 +18,10 @@ class DccPeer {
   DccPeer(const DccPeer&) = delete;
   DccPeer& operator=(const DccPeer&) = delete;
 
-  // Starts the peer on the server at ircPort and waits for its join; false
-  // (with a reason in error()) when it cannot run here.
-  bool start(int ircPort, const std::string& channel);
+  // Starts the peer on the server at host and ircPort and waits for its
+  // join; false (with a reason in error()) when it cannot run here. Its DCC
+  // offers name host, as the address it is reached at.
+  bool start(int ircPort, const std::string& channel, const std::string& host = "127.0.0.1");
   void stop();
   const std::string& error() const { return error_; }
   const std::string& nick() const { return nick_; }
