@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/toolbar.h"
+
 namespace quib {
 
 std::optional<QString> runHistoryDialog(QWidget* parent, const QString& title,
@@ -54,6 +56,7 @@ std::optional<QString> runHistoryDialog(QWidget* parent, const QString& title,
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   layout->addWidget(buttons);
   combo->setFocus();
+  ui::placeFromToolbar(&dialog);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return combo->currentText();
 }

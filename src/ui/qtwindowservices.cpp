@@ -754,6 +754,7 @@ int QtWindowServices::askChoice(const std::string& title, const std::string& tex
 
 bool QtWindowServices::askDccSend(DccSendFields& fields) {
   DccSendDialog dialog(dialogParent(), fields);
+  placeFromToolbar(&dialog);
   if (dialog.exec() != QDialog::Accepted) return false;
   fields = dialog.fields();
   return true;

@@ -1,7 +1,7 @@
 // The online timer dialog of the real program, offscreen, connected to a real
 // server: the time counting while it is open, Reset, OK storing into
-// quib.ini, Cancel giving back what it opened with, and its place when the
-// tool bar opens it.
+// quib.ini, Cancel giving back what it opened with, and its place (and the
+// finger dialog's) when the tool bar opens it.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -153,6 +153,22 @@ void OnlineTimerTest::theDialogCountsResetsStoresAndCancels() {
       [bar] { bar->button(18)->click(); });
   QCOMPARE(placed, bar->mapToGlobal(QPoint(0, bar->height())));
   QCOMPARE(opt.olt, 1);
+
+  // The finger dialog (like the DCC ones) comes up a third of the bar further right.
+  bool asked = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    poll.stop();
+    asked = true;
+    placed = dialog->pos();
+    dialog->close();
+  });
+  poll.start(10);
+  bar->button(16)->click();
+  QTRY_VERIFY_WITH_TIMEOUT(asked && !QApplication::activeModalWidget(), 5000);
+  QCOMPARE(placed, bar->mapToGlobal(QPoint(bar->width() / 3, bar->height())));
 }
 
 }  // namespace quib::test
