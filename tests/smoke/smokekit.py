@@ -36,21 +36,23 @@ class Smoke:
         self.procs.append(p)
         return p
 
-    def listening(self, port, why):
+    def listening(self, port, why, host="127.0.0.1"):
         def up():
-            with socket.socket() as s:
-                return s.connect_ex(("127.0.0.1", port)) == 0
+            with socket.socket(socket.AF_INET6 if ":" in host else socket.AF_INET) as s:
+                return s.connect_ex((host, port)) == 0
         self.wait_until(up, 5, why)
 
-    def ngircd(self, peers, ident=False, name="ngircd"):
+    def ngircd(self, peers, ident=False, name="ngircd", listen="127.0.0.1"):
+        """listen: the server's addresses, separated by commas."""
         port = free_port()
         conf = open(os.path.join(peers, "ngircd.conf")).read().replace("Ports = 16667",
                                                                        "Ports = %d" % port)
+        conf = conf.replace("Listen = 127.0.0.1", "Listen = " + listen)
         if ident:
             conf = conf.replace("DNS = no", "DNS = yes").replace("Ident = no", "Ident = yes")
         open(self.path(name + ".conf"), "w").write(conf)
         self.spawn(["/usr/sbin/ngircd", "-n", "-f", self.path(name + ".conf")], name + ".log")
-        self.listening(port, "ngircd did not listen")
+        self.listening(port, "ngircd did not listen", listen.split(",")[0])
         return port
 
     def dante(self, peers):
@@ -99,9 +101,9 @@ def free_port():
 class Peer:
     """The other user: a raw client that answers PINGs."""
 
-    def __init__(self, smoke, port, nick):
+    def __init__(self, smoke, port, nick, host="127.0.0.1"):
         self.smoke = smoke
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        self.sock = socket.create_connection((host, port), timeout=5)
         self.buf, self.lines = b"", []
         self.send("NICK " + nick)
         self.send("USER %s 0 * :Peer %s" % (nick, nick))
