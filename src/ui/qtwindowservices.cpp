@@ -49,6 +49,19 @@ namespace quib::ui {
 
 namespace {
 
+// A place kept from another screen or scale may not fit this one: the frame
+// shrinks to the screen's free area and moves back onto it.
+QRect onScreen(QRect wanted) {
+  const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return wanted;
+  const QRect free = screen->availableGeometry();
+  wanted.setSize(wanted.size().boundedTo(free.size()));
+  wanted.moveTo(std::clamp(wanted.left(), free.left(), free.right() + 1 - wanted.width()),
+                std::clamp(wanted.top(), free.top(), free.bottom() + 1 - wanted.height()));
+  return wanted;
+}
+
 // Message texts break their lines with carriage returns.
 QString boxText(const std::string& text) {
   QString shown = decodeBytes(text);
@@ -166,7 +179,7 @@ bool QtWindowServices::createFrame(const Rect& rect, ShowState state) {
   });
   connect(frame_, &MainFrame::activationChanged, this, &QtWindowServices::noteFrameActivation);
   bar_ = frame_->addWindowBar(*this);
-  if (rect.width() > 0 && rect.height() > 0) frame_->setGeometry(toQRect(rect));
+  if (rect.width() > 0 && rect.height() > 0) frame_->setGeometry(onScreen(toQRect(rect)));
   if (!barTitle_.empty()) frame_->setBarMenu(barTitle_, barItems_);
   showIn(frame_, state);
   return true;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -30,6 +31,7 @@ class FrameTest : public QObject {
   void theFramesActivationReachesOnlyTheActiveWindow();
   void windowsPastTheEdgeAreReachedByScrolling();
   void minimizedWindowsLineUpAlongTheBottom();
+  void aFrameKeptFromALargerScreenFitsThisOne();
 };
 
 namespace {
@@ -266,6 +268,36 @@ void FrameTest::minimizedWindowsLineUpAlongTheBottom() {
   // Restored, a window leaves its place to the next icon.
   frame.services.show(frame.windows[3], ShowState::Normal, false);
   QTRY_COMPARE(subs[1]->x(), 0);
+}
+
+void FrameTest::aFrameKeptFromALargerScreenFitsThisOne() {
+  const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    Rect kept;
+    QRect shown;
+  } cases[] = {
+      {{10, 20, 410, 320}, {10, 20, 400, 300}},  // fits: as it was
+      {{-500, -400, -100, -100}, {free.left(), free.top(), 400, 300}},
+      {{free.right() - 100, 0, free.right() + 300, 300},
+       {free.right() + 1 - 400, free.top(), 400, 300}},
+      {{100, 100, 100 + 3 * free.width(), 100 + 3 * free.height()}, free},
+  };
+  for (const Case& c : cases) {
+    ui::QtWindowServices services;
+    platform = &services;
+    services.createFrame(c.kept, ShowState::Normal);
+    QWidget* frame = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (qobject_cast<ui::MainFrame*>(top) && top->isVisible()) frame = top;
+    QVERIFY(frame);
+    // The platform may set the frame's decoration off by a few pixels.
+    QCOMPARE(frame->size(), c.shown.size());
+    QVERIFY2((frame->pos() - c.shown.topLeft()).manhattanLength() <= 8,
+             qPrintable(QString("%1,%2").arg(frame->x()).arg(frame->y())));
+    services.destroyFrame();
+    platform = nullptr;
+    QApplication::processEvents();
+  }
 }
 
 }  // namespace quib::test
