@@ -270,6 +270,10 @@ int addserver(const ServerFields& fields) {
 void editserver(int index, const ServerFields& fields) {
   const LineList::iterator node = nodeAt(index);
   if (node == szhost.end()) return;
+  // The login goes with the entry to its new name (the server dialog staged
+  // it there); none is left behind under the old one.
+  const std::string was = entryfields(node->text).description;
+  if (!equalsIgnoreCase(was, fields.description)) stagelogin(was, {});
   node->text = cutTo(buildentry(fields), kLineTextMax);
   extractserv(node->text);
 }
@@ -277,6 +281,7 @@ void editserver(int index, const ServerFields& fields) {
 int deleteserver(int index) {
   const LineList::iterator node = nodeAt(index);
   if (node == szhost.end()) return -1;
+  stagelogin(entryfields(node->text).description, {});
   szhost.rline(node);
   return index < static_cast<int>(szhost.size()) ? index : static_cast<int>(szhost.size()) - 1;
 }

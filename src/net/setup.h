@@ -72,7 +72,9 @@ ServerCheck checkserver(ServerFields* fields, const LineNode* editnl);
 LineNode* serverat(int index);
 // Add: the new entry goes to the end; answers its index.
 int addserver(const ServerFields& fields);
-// Edit: replaces the entry and makes it the current server.
+// Edit: replaces the entry and makes it the current server. A renamed
+// entry's login is staged away from its old name, a deleted entry's login
+// staged away altogether, so OK leaves none without its entry.
 void editserver(int index, const ServerFields& fields);
 // Delete: answers the entry to select next (-1 when the list is empty).
 int deleteserver(int index);

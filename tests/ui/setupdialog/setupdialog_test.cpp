@@ -57,6 +57,7 @@ class SetupDialogTest : public QObject {
   void opensOnTheCurrentServerAndTheFirewallHostFromTheEnvironment();
   void cancelAfterAddEditDeleteAndSortRestoresTheList();
   void anEntrysLoginIsKeptByOkOnlyWithItsPasswordOutOfTheSettings();
+  void aRenamedEntryTakesItsLoginAlongAndADeletedOneLeavesNone();
 
  private:
   TempDir home_;
@@ -291,6 +292,44 @@ void SetupDialogTest::anEntrysLoginIsKeptByOkOnlyWithItsPasswordOutOfTheSettings
   }
   QCOMPARE(loadClientCert("Alpha"), std::string());
   QCOMPARE(loadSaslLogin("Alpha").account, std::string("alice"));
+}
+
+void SetupDialogTest::aRenamedEntryTakesItsLoginAlongAndADeletedOneLeavesNone() {
+  QVERIFY(saveSaslLogin("Alpha", {"alice", "pw"}));
+  QVERIFY(saveClientCert("Alpha", "/certs/alice.pem"));
+  const auto login = [](const char* description) {
+    const SaslLogin sasl = loadSaslLogin(description);
+    return sasl.account + "/" + sasl.password + "/" + loadClientCert(description);
+  };
+  {
+    ui::SetupDialog setup(nullptr);
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<ui::ServerDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      answer.stop();
+      auto* description = child<QLineEdit>(dialog, "description");
+      description->clear();
+      QTest::keyClicks(description, "Bravo");
+      dialog->findChild<QDialogButtonBox*>()->buttons().front()->click();
+    });
+    answer.start(20);
+    child<QListWidget>(&setup, "servers")->setCurrentRow(1);
+    child<QPushButton>(&setup, "edit")->click();
+    press(&setup, QDialogButtonBox::Ok);
+  }
+  QCOMPARE(login("Bravo"), std::string("alice/pw//certs/alice.pem"));
+  QCOMPARE(login("Alpha"), std::string("//"));
+  // Deleted: Cancel keeps the login, OK takes it away with the entry.
+  for (const auto button : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
+    ui::SetupDialog setup(nullptr);
+    child<QListWidget>(&setup, "servers")->setCurrentRow(1);
+    child<QPushButton>(&setup, "delete")->click();
+    press(&setup, button);
+    QCOMPARE(login("Bravo"), std::string(button == QDialogButtonBox::Ok
+                                             ? "//"
+                                             : "alice/pw//certs/alice.pem"));
+  }
 }
 
 }  // namespace quib::test
