@@ -35,8 +35,8 @@ TEST_P(Ipv6Peer, TheirFileArrivesFromTheirIpv6Address) {
   for (int i = 0; i < 100000; ++i) content += std::to_string(i) + '\n';
   writeFile("six.txt", content);
   peer.command("/dcc send alice " + path("six.txt"));
-  ASSERT_TRUE(runUntil([&] { return !szgs.empty() && szgs.front()->state == GetState::Idle; },
-                       30000))
+  ASSERT_TRUE(
+      runUntil([&] { return !szgs.empty() && szgs.front()->state == GetState::Idle; }, 30000))
       << testing::PrintToString(lines(status));
   EXPECT_EQ(szgs.front()->peerAddress, "::1");
   EXPECT_EQ(szgs.front()->currentMessage, "DCC Get completed");
@@ -55,8 +55,7 @@ TEST_P(Ipv6Peer, OurChatOfferStaysIpv4AndIsTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, Ipv6Peer,
-                         ::testing::Values(DccPeer::Kind::WeeChat, DccPeer::Kind::Irssi),
-                         peerName);
+                         ::testing::Values(DccPeer::Kind::WeeChat, DccPeer::Kind::Irssi), peerName);
 
 }  // namespace
 }  // namespace quib::test
