@@ -20,7 +20,9 @@
 #include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
+#include "subsystems.h"
 #include "support/headless.h"
+#include "support/resetprogram.h"
 #include "ui/nicklistmodel.h"
 #include "ui/nicklistview.h"
 
@@ -80,10 +82,10 @@ class Program {
     std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
     home_ = ::mkdtemp(folder.data());
     platform = &windows_;
-    resetWindows();
-    resetPrinting();
-    resetNickLists();
-    resetServerSupport();
+    // Put together as the program is: the hooks into the lists and the
+    // remote definitions are the real ones, whichever benchmarks ran before.
+    wireSubsystems();
+    test::resetProgram();
     opt = Options{};
     szPATH = home_.string() + "/";
     szINI = szPATH + "quib.ini";
@@ -92,9 +94,7 @@ class Program {
     parseline(":me!me@my.host JOIN :#big");
   }
   ~Program() {
-    resetWindows();
-    resetNickLists();
-    resetServerSupport();
+    test::resetProgram();
     platform = nullptr;
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
@@ -131,11 +131,16 @@ class Program {
   Windows windows_;
 };
 
-// With argument 1 each line carries the tags a server with server-time,
-// account-tag and message ids sends; the same lines otherwise.
+// With tagged 1 each line carries the tags a server with server-time,
+// account-tag and message ids sends; the same lines otherwise. With
+// switched 1 the URL catcher, the ignore list (empty) and the remote events
+// (none defined) are on, as many users have them, and one line in ten
+// holds one of twenty addresses.
 void ChannelText(benchmark::State& state) {
   Program program;
   const bool tagged = state.range(0) == 1;
+  const bool switched = state.range(1) == 1;
+  if (switched) opt.eurl = opt.ignore = opt.lfe = 1;
   constexpr int kLines = 200000;
   // Live lines: stamped now, as a server sends them (old ones read as history).
   const std::time_t now = std::time(nullptr);
@@ -148,13 +153,21 @@ void ChannelText(benchmark::State& state) {
                              utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
                              utc.tm_min, utc.tm_sec, i % 1000, i % 50, i)
                : std::string();
-    lines.push_back(fmt::format("{}:nick{}!user@host.example PRIVMSG #big :hello there, line {}",
-                                tags, i % 50, i));
+    const std::string address =
+        switched && i % 10 == 0 ? fmt::format(", see http://example.org/page{}", i % 20) : "";
+    lines.push_back(fmt::format("{}:nick{}!user@host.example PRIVMSG #big :hello there, line {}{}",
+                                tags, i % 50, i, address));
   }
   for (auto _ : state) feed(lines);
   state.SetItemsProcessed(state.iterations() * kLines);
 }
-BENCHMARK(ChannelText)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("tagged")->Arg(0)->Arg(1);
+BENCHMARK(ChannelText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->ArgNames({"tagged", "switched"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1});
 
 // Each round joins, ops, renames, deops and voices, and parts one nick, and
 // lets one of the names quit and come back, so the channel keeps its size.
