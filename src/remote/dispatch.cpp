@@ -183,14 +183,15 @@ bool unstack(std::string& stack, int& result, std::string& name) {
   return true;
 }
 
-// What the event's lines are tested with, and its $chan and $parms.
-EventLine eventline(std::string_view name, EventKind kind) {
+// What the event's lines are tested with, and its $chan and $parms. form is
+// the named event's, found by the caller (none for raw and CTCP events).
+EventLine eventline(std::string_view name, EventKind kind, const EventSpec* form) {
   EventLine line;
   if (kind == EventKind::Raw) {
     if (revent.line) revent.parms = cutTo(revent.line->tk.join(2), kRawParmsMax);
   } else if (kind == EventKind::Ctcp) {
     revent.parms.assign(name);
-  } else if ((line.form = findevent(name))) {
+  } else if ((line.form = form)) {
     line.match = eventtext(line.form->match);
     line.target = eventtext(line.form->target);
     if (line.form->fields == LineFields::Modes) line.key = keyword;
@@ -236,9 +237,9 @@ int modeevents(const ServerLine& line) {
   return result;
 }
 
-}  // namespace
-
-bool doevent(std::string_view name, EventKind kind, int& result) {
+// doevent with the named event's form found already: every server line
+// that raises an event would otherwise look it up twice.
+bool runevent(std::string_view name, EventKind kind, const EventSpec* form, int& result) {
   revent.eventype.assign(name);
   revent.chan.clear();
   revent.parms.clear();
@@ -246,7 +247,7 @@ bool doevent(std::string_view name, EventKind kind, int& result) {
   revent.paras.clear();
   Scan s;
   s.kind = kind;
-  s.event = eventline(name, kind);
+  s.event = eventline(name, kind, form);
   const std::string address = revent.line ? revent.line->address() : std::string();
   if (!revent.othernick.empty()) {
     s.secondlevel = finduserlevels(revent.othernick, {}, revent.levels, revent.maddress,
@@ -272,6 +273,12 @@ bool doevent(std::string_view name, EventKind kind, int& result) {
   }
 }
 
+}  // namespace
+
+bool doevent(std::string_view name, EventKind kind, int& result) {
+  return runevent(name, kind, kind == EventKind::Event ? findevent(name) : nullptr, result);
+}
+
 int performevent(ServerLine& line, std::string_view name, EventKind kind) {
   int result = 1;
   {
@@ -282,9 +289,9 @@ int performevent(ServerLine& line, std::string_view name, EventKind kind) {
     if (kind == EventKind::Event && equalsIgnoreCase(name, "ON MODE")) {
       result = modeevents(line);
     } else {
-      if (kind == EventKind::Event)
-        if (const EventSpec* form = findevent(name)) revent.othernick = eventtext(form->other);
-      doevent(name, kind, result);
+      const EventSpec* form = kind == EventKind::Event ? findevent(name) : nullptr;
+      if (form) revent.othernick = eventtext(form->other);
+      runevent(name, kind, form, result);
     }
   }
   // The commands may have closed the window the handler prints into.

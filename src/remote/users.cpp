@@ -205,10 +205,14 @@ int finduserlevels(std::string_view nick, std::string_view address, std::string&
     matched.assign(entry->address());
     const long long first = firstlevel(entry->levels);
     if (first <= 0) break;
-    levels = fmt::sprintf("%s#", entry->levels);
+    // Put together by hand: every event a server line raises comes here.
+    levels.assign(entry->levels);
+    levels += '#';
     return static_cast<int>(first);
   }
-  levels = fmt::sprintf("%d#", opt.rdl);
+  const fmt::format_int level(opt.rdl);
+  levels.assign(level.data(), level.size());
+  levels += '#';
   return opt.rdl;
 }
 
