@@ -294,7 +294,8 @@ char chanprefix(std::string_view name) {
 }
 
 bool ignoring(const ServerLine& line, std::string_view kind) {
-  if (!line.userhost) return false;
+  // An empty list ignores nobody, so the address need not be made.
+  if (!line.userhost || szignore.empty()) return false;
   return listhooks::doignore(toLower(line.sender() + "!" + *line.userhost), kind) != nullptr;
 }
 

@@ -32,6 +32,19 @@ std::string_view afterScheme(std::string_view address) {
   return at == std::string_view::npos ? std::string_view() : address.substr(at + 3);
 }
 
+// Whether text may hold an address: every pattern holds "://", "www." or
+// "ftp.". Most lines hold none, and are then spared the lower-cased copy
+// and the five searches.
+bool mayHoldAddress(std::string_view text) {
+  if (text.find("://") != std::string_view::npos) return true;
+  for (std::size_t dot = text.find('.', 3); dot != std::string_view::npos;
+       dot = text.find('.', dot + 1)) {
+    const std::string_view before = text.substr(dot - 3, 3);
+    if (equalsIgnoreCase(before, "www") || equalsIgnoreCase(before, "ftp")) return true;
+  }
+  return false;
+}
+
 // What FindURL would find, by lower-cased address and by its part after
 // "://", so that a flood of new addresses is not a scan of the whole list
 // each. Built again when the list is not the one indexed: another length or
@@ -87,6 +100,7 @@ std::string urltext(const UrlEntry& e) {
 }
 
 bool collecturls(std::string_view text, std::string* first) {
+  if (!mayHoldAddress(text)) return false;
   const std::string lower = toLower(text);
   std::size_t pos = 0;
   std::string firstFound;
