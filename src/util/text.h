@@ -15,7 +15,12 @@ inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 
 inline bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool sameIgnoringCase(std::string_view a, std::string_view b);  // of equal sizes
+// Inline, so that tables searched by name pass over the names of another
+// size without a call.
+inline bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameIgnoringCase(a, b);
+}
 // Negative, zero or positive, comparing ASCII letters ignoring case.
 int compareIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
