@@ -185,8 +185,17 @@ const RemoteIdentifier kIdentifiers[] = {
 }  // namespace
 
 const EventSpec* findevent(std::string_view name) {
-  for (const EventSpec& e : kEvents)
-    if (equalsIgnoreCase(e.name, name)) return &e;
+  // Server lines raise the same few events over and over: the last one
+  // found is kept, under the name as it was asked.
+  static std::string lastName;
+  static const EventSpec* last = nullptr;
+  if (last && name == lastName) return last;
+  for (const EventSpec& e : kEvents) {
+    if (!equalsIgnoreCase(e.name, name)) continue;
+    lastName.assign(name);
+    last = &e;
+    return last;
+  }
   return nullptr;
 }
 
