@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
@@ -31,8 +32,13 @@ QFont defaultTextFont() {
 
 QFont makeFont(const std::string& face, int size, int weight) {
   const QString family = QString::fromStdString(face);
-  QFont font =
-      !family.isEmpty() && QFontDatabase::hasFamily(family) ? QFont(family) : defaultTextFont();
+  // Asking the font database goes through all its families; every window
+  // asks for its font, mostly the same one.
+  static QHash<QString, bool> known;
+  auto it = known.constFind(family);
+  if (it == known.constEnd())
+    it = known.insert(family, !family.isEmpty() && QFontDatabase::hasFamily(family));
+  QFont font = *it ? QFont(family) : defaultTextFont();
   if (size < 0)
     font.setPixelSize(-size);
   else if (size > 0)

@@ -78,7 +78,9 @@ void fillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
   }
 }
 
-QIcon programIcon() {
+namespace {
+
+QIcon drawProgramIcon() {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -94,6 +96,15 @@ QIcon programIcon() {
   painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Q"));
   painter.end();
   return QIcon(pixmap);
+}
+
+}  // namespace
+
+QIcon programIcon() {
+  // Drawn once and shared by every window. Never freed: a picture may not
+  // outlive the toolkit's application, and statics go after it.
+  static const QIcon* icon = new QIcon(drawProgramIcon());
+  return *icon;
 }
 
 MainFrame::MainFrame() : workspace_(new Workspace(this)) {

@@ -41,6 +41,7 @@
 #include "ui/helpviewer.h"
 #include "ui/historydialog.h"
 #include "ui/mainframe.h"
+#include "ui/sharedicons.h"
 #include "ui/windowbar.h"
 #include "ui/toolbar.h"
 #include "ui/workspace.h"
@@ -97,6 +98,7 @@ void showIn(QWidget* w, ShowState state) {
 }  // namespace
 
 QtWindowServices::QtWindowServices() : defaultFont_(defaultTextFont()), keys_(*this) {
+  SharedIconsStyle::install();
   QApplication::setWindowIcon(programIcon());
   qApp->installEventFilter(&keys_);
 }
