@@ -168,6 +168,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
 void ChildWindow::setContainer(QWidget* container, QMenu* windowMenu) {
   container_ = container;
   windowMenu_ = windowMenu;
+  if (windowMenu_) connect(windowMenu_, &QMenu::aboutToShow, this, &ChildWindow::buildWindowMenu);
 }
 
 void ChildWindow::setTextFont(const QFont& font) {
@@ -238,6 +239,15 @@ void ChildWindow::setIconMark(IconMark mark) {
 
 void ChildWindow::setWindowMenu(const std::vector<MenuItem>& items) {
   if (!windowMenu_) return;
+  // The items are made when the menu first opens: most windows' menus never
+  // do, and their items would be a tenth of each window.
+  menuItems_ = items;
+  menuChecks_.clear();
+  menuBuilt_ = false;
+}
+
+void ChildWindow::buildWindowMenu() {
+  if (std::exchange(menuBuilt_, true)) return;
   for (QAction* action : menuActions_) {
     // A submenu goes with its menu; a plain item by itself.
     if (QMenu* sub = action->menu())
@@ -249,10 +259,11 @@ void ChildWindow::setWindowMenu(const std::vector<MenuItem>& items) {
   menuCommands_.clear();
   QAction* first = windowMenu_->actions().value(0);
   const auto before = windowMenu_->actions().size();
-  addMenuItems(windowMenu_, first, items);
+  addMenuItems(windowMenu_, first, menuItems_);
   const QList<QAction*> now = windowMenu_->actions();
   const qsizetype added = now.size() - before;
   for (qsizetype i = 0; i < added; ++i) menuActions_.push_back(now[i]);
+  for (const auto& [command, checked] : std::exchange(menuChecks_, {})) checkWindowMenu(command, checked);
 }
 
 void ChildWindow::addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items) {
@@ -281,6 +292,10 @@ void ChildWindow::addMenuItems(QMenu* menu, QAction* before, const std::vector<M
 }
 
 void ChildWindow::checkWindowMenu(int command, bool checked) {
+  if (!menuBuilt_) {
+    menuChecks_[command] = checked;  // for when the menu is made
+    return;
+  }
   const auto it = menuCommands_.find(command);
   if (it == menuCommands_.end()) return;
   it->second->setCheckable(true);

@@ -100,6 +100,7 @@ class ChildWindow : public QWidget {
 
  private:
   void layoutControls();
+  void buildWindowMenu();
   void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
   void rightClick(bool onNickList);
   void mark();
@@ -135,6 +136,10 @@ class ChildWindow : public QWidget {
   int scrollMax_ = 0;
   int scrollPos_ = 0;
   std::optional<QString> caption_;
+  // The window's own items of its menu, made when the menu first opens.
+  std::vector<MenuItem> menuItems_;
+  std::map<int, bool> menuChecks_;  // check marks set before that
+  bool menuBuilt_ = true;
   std::vector<QAction*> menuActions_;  // top-level items this window added
   std::map<int, QAction*> menuCommands_;
 };

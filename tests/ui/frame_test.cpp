@@ -32,6 +32,7 @@ class FrameTest : public QObject {
   void windowsPastTheEdgeAreReachedByScrolling();
   void minimizedWindowsLineUpAlongTheBottom();
   void aFrameKeptFromALargerScreenFitsThisOne();
+  void theWindowsOwnMenuItemsShowWhenItOpens();
 };
 
 namespace {
@@ -298,6 +299,42 @@ void FrameTest::aFrameKeptFromALargerScreenFitsThisOne() {
     platform = nullptr;
     QApplication::processEvents();
   }
+}
+
+void FrameTest::theWindowsOwnMenuItemsShowWhenItOpens() {
+  Frame frame(2);
+  QMenu* menu = subWindows()[1]->systemMenu();
+  const auto items = [menu] {
+    QStringList texts;
+    for (QAction* item : menu->actions()) {
+      if (item->isSeparator()) continue;
+      QString text = item->text();
+      if (item->isCheckable()) text += item->isChecked() ? " [x]" : " [ ]";
+      if (item->menu()) text += " (" + QString::number(item->menu()->actions().size()) + ")";
+      texts << text;
+    }
+    return texts;
+  };
+  const std::vector<MenuItem> own = {
+      {.text = "&Buffer", .children = {{.command = 137, .text = "&Clear"}, {.command = 138, .text = "&Save"}}},
+      {.command = 142, .text = "&Font"},
+      {.command = 139, .text = "&Logging"},
+      {}};
+  frame.services.setWindowMenu(frame.windows[1], own);
+  // A check mark set before the menu first opens shows when it does.
+  frame.services.checkWindowMenu(frame.windows[1], 139, true);
+  emit menu->aboutToShow();
+  const QStringList opened = items();
+  QCOMPARE(opened.mid(0, 3), QStringList({"&Buffer (2)", "&Font", "&Logging [x]"}));
+  frame.services.checkWindowMenu(frame.windows[1], 139, false);
+  QVERIFY(items().contains("&Logging [ ]"));
+  // New items take the place of the old ones, opened again or not.
+  frame.services.setWindowMenu(frame.windows[1], {{.command = 142, .text = "&Font"}});
+  emit menu->aboutToShow();
+  emit menu->aboutToShow();
+  QCOMPARE(items().count("&Font"), 1);
+  QVERIFY(!items().contains("&Buffer (2)"));
+  QCOMPARE(items().size(), opened.size() - 2);
 }
 
 }  // namespace quib::test
