@@ -160,10 +160,15 @@ bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area) {
     bottom -= r->lineHeight * (twoLines ? 2 : 1) + ebX;
   }
   int right = ws().showState(handle) == ShowState::Minimized ? r->textWidth : client.width();
-  if (r->kind == WindowKind::Channel) right -= r->nickListWidth;
+  if (r->kind == WindowKind::Channel)
+    right -= shownNickListWidth(r->nickListWidth, right, ws().scrollBarWidth());
   right -= ws().scrollBarWidth();
   if (area) *area = Rect{0, 0, std::max(right, 0), std::max(bottom, 0)};
   return true;
+}
+
+int shownNickListWidth(int wanted, int width, int scrollBar) {
+  return std::max(0, std::min(wanted, width - scrollBar - kNarrowestTextArea));
 }
 
 void settitle(WindowRecord* rec) {

@@ -121,6 +121,12 @@ Hwnd MakeNewWindow(std::string_view name, NewWindow option = NewWindow::Normal);
 bool closewindow(Hwnd handle);
 // The record and the text area of a window (left and top 0).
 bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area);
+// A channel's text area keeps at least this much of a narrow window: the
+// nick list gives way to it.
+inline constexpr int kNarrowestTextArea = 100;
+// What a nick list shows of its wanted width in a window width wide whose
+// scroll bar is scrollBar wide.
+int shownNickListWidth(int wanted, int width, int scrollBar);
 void settitle(WindowRecord* rec);
 
 void legalize(std::string& text);

@@ -48,7 +48,6 @@ constexpr int kInputLimit = 600;  // characters an input line holds
 // a drag leaves of the list and of the text area.
 constexpr int kNickEdgeWidth = 4;
 constexpr int kNickListNarrowest = 24;
-constexpr int kTextNarrowest = 100;
 
 }  // namespace
 
@@ -117,7 +116,9 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
       if (handle_) NickListDoubleClick(handle_, encodeText(index.data().toString()));
     });
     nickEdge_ = new NickListEdge(this);
-    connect(nickEdge_, &NickListEdge::pressed, this, [this] { dragStartWidth_ = nickListWidth_; });
+    connect(nickEdge_, &NickListEdge::pressed, this, [this] {
+      dragStartWidth_ = shownNickListWidth(nickListWidth_, width(), scrollBarExtent());
+    });
     connect(nickEdge_, &NickListEdge::moved, this, &ChildWindow::dragNickList);
     connect(nickEdge_, &NickListEdge::released, this, [this] {
       // The logic stores the width and wraps the text to what is left.
@@ -513,11 +514,12 @@ void ChildWindow::layoutControls() {
   const int h = height();
   const int inputHeight = (line_ || lines_) ? lineHeight_ * (multiLineInput_ ? 2 : 1) + ebX : 0;
   const int scrollWidth = scroll_ ? scrollBarExtent() : 0;
-  const int textWidth = std::max(0, w - nickListWidth_ - scrollWidth);
+  const int nickWidth = nicks_ ? shownNickListWidth(nickListWidth_, w, scrollWidth) : 0;
+  const int textWidth = std::max(0, w - nickWidth - scrollWidth);
   const int textHeight = std::max(0, h - inputHeight);
   if (text_) text_->setGeometry(0, 0, textWidth, textHeight);
   if (scroll_) scroll_->setGeometry(textWidth, 0, scrollWidth, textHeight);
-  if (nicks_) nicks_->setGeometry(textWidth + scrollWidth, 0, nickListWidth_, textHeight);
+  if (nicks_) nicks_->setGeometry(textWidth + scrollWidth, 0, nickWidth, textHeight);
   if (nickEdge_) {
     nickEdge_->setGeometry(textWidth + scrollWidth, 0, kNickEdgeWidth, textHeight);
     nickEdge_->raise();
@@ -539,7 +541,7 @@ void ChildWindow::openFindBar() {
 
 void ChildWindow::dragNickList(int dx) {
   // Some text area and some list stay whatever the pointer does.
-  const int widest = std::max(kNickListNarrowest, width() - kTextNarrowest);
+  const int widest = std::max(kNickListNarrowest, width() - kNarrowestTextArea);
   nickListWidth_ = std::clamp(dragStartWidth_ - dx, kNickListNarrowest, widest);
   layoutControls();
 }

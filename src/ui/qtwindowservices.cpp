@@ -334,6 +334,9 @@ void QtWindowServices::showToolbar(bool on) {
   auto* bar = frame_->findChild<ToolBar*>();
   if (!bar) {
     bar = new ToolBar(frame_);
+    // A row of its own below the window bar: side by side, a frame of a
+    // usual width (or any at a larger scale) hid the last buttons.
+    frame_->addToolBarBreak(Qt::TopToolBarArea);
     frame_->addToolBar(Qt::TopToolBarArea, bar);
     // The Window menu shows and hides it too; the choice is kept as the
     // options dialog keeps it.
