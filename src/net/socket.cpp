@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -55,9 +56,15 @@ int netSocket() {
 }
 
 int netSocketFor(const NetAddress& address) {
-  if (!address.ipv6) return netSocket();
-  int s = ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  return s < 0 ? failed(NoSocket) : s;
+  const int s = address.ipv6 ? ::socket(AF_INET6, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)
+                             : netSocket();
+  if (s < 0) return failed(NoSocket);
+  // Our lines are short and answer the server's (a PONG above all): holding
+  // one back until the server acknowledges the last would delay it by the
+  // server's delayed acknowledgement, some 40 ms.
+  int on = 1;
+  ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  return s;
 }
 
 int netDatagramSocket() {

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,6 +36,14 @@ int familyOf(int sock) {
   socklen_t len = sizeof sa;
   ::getsockname(sock, reinterpret_cast<sockaddr*>(&sa), &len);
   return sa.ss_family;
+}
+
+// Whether a short line leaves at once rather than waiting for the peer to
+// acknowledge the one before.
+bool sendsAtOnce(int sock) {
+  int on = 0;
+  socklen_t len = sizeof on;
+  return ::getsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, &len) == 0 && on;
 }
 
 // A listener on [::1] whose queue is full: connects to it are never
@@ -77,6 +86,23 @@ TEST_F(Ipv6ConnectionTest, LogsOnToAnIpv6Address) {
     ASSERT_TRUE(logOn("#six")) << testing::PrintToString(lines(status));
     EXPECT_EQ(familyOf(Sock), AF_INET6);
     EXPECT_TRUE(shows(status, "*** Connecting to ::1 (" + std::to_string(ircd.port()) + ")"));
+    DoDisconnect();
+  }
+}
+
+// A PONG held back behind the line before it would wait for the server's
+// delayed acknowledgement.
+TEST_F(Ipv6ConnectionTest, LinesToTheServerLeaveAtOnceInBothFamilies) {
+  ircd.ipv6 = true;
+  ASSERT_TRUE(startNgircd()) << ircd.error();
+  for (const char* host : {"127.0.0.1", "::1"}) {
+    SCOPED_TRACE(host);
+    szHostName = host;
+    Port = ircd.port();
+    IsServer = false;
+    szCHN.clear();
+    ASSERT_TRUE(logOn("#six")) << testing::PrintToString(lines(status));
+    EXPECT_TRUE(sendsAtOnce(Sock));
     DoDisconnect();
   }
 }
