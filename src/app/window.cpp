@@ -11,7 +11,6 @@
 #include "app/log.h"
 #include "app/print.h"
 #include "app/windowplace.h"
-#include "app/wrap.h"
 #include "config/options.h"
 #include "util/channelname.h"
 #include "util/text.h"
@@ -84,10 +83,7 @@ void chfree(WindowRecord* rec) {
   rec->logFile = -1;
   if (selectionActive(rec)) clearcp();
   forgetFound(rec);
-  if (rec->font) {
-    forgetFontWidths(rec->font);
-    ws().releaseFont(rec->font);
-  }
+  if (rec->font) releaseWindowFont(rec->font);
   if (rec->kind == WindowKind::Channel) channelClosed(rec);
   szch.erase(it);
 }
@@ -216,6 +212,7 @@ void resetWindows() {
   CActive = LActive = 0;
   Active = 0;
   chinv.clear();
+  resetWindowFonts();
   mindcc = 0;
   cascadeCounter = 0;
 }

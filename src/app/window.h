@@ -163,6 +163,9 @@ void getfont(WindowRecord* rec);
 // Makes the record's font and measures it (charWidth, lineHeight and, for
 // channels, nickListWidth); false keeps the old font.
 bool getfsize(WindowRecord* rec, const std::string& face, int size);
+// Lets go of a window's font; the handle goes when no window uses it.
+void releaseWindowFont(FontId font);
+void resetWindowFonts();
 // The nick list's width for a font: "WIWIWIWIWW", the scroll bar and a border.
 int nickListBase(FontId font);
 // Widens a channel's nick list so that an entry shown as this fits, up to a

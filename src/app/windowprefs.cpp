@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "app/framenumbers.h"
 #include "app/print.h"
 #include "app/window.h"
+#include "app/wrap.h"
 #include "config/profile.h"
 #include "config/settings.h"
 #include "util/text.h"
@@ -149,6 +152,42 @@ void fitNickList(WindowRecord* rec, std::string_view shown) {
   SetupScroll(rec, rec->scrollPos >= rec->scrollMax ? 1 : 0);
 }
 
+namespace {
+
+// Windows that ask for the same font share one handle, so what is measured
+// of it (character widths above all) is measured once for all of them.
+struct SharedFont {
+  FontId id;
+  int users;
+};
+std::map<std::tuple<std::string, int, int>, SharedFont> sharedFonts;
+
+FontId shareFont(const std::string& face, int height, int weight) {
+  const auto key = std::make_tuple(face, height, weight);
+  if (auto found = sharedFonts.find(key); found != sharedFonts.end()) {
+    ++found->second.users;
+    return found->second.id;
+  }
+  const FontId font = ws().createFont(face, height, weight);
+  if (font) sharedFonts.emplace(key, SharedFont{font, 1});
+  return font;
+}
+
+}  // namespace
+
+void releaseWindowFont(FontId font) {
+  const auto shared = std::find_if(sharedFonts.begin(), sharedFonts.end(),
+                                   [font](const auto& entry) { return entry.second.id == font; });
+  if (shared != sharedFonts.end() && --shared->second.users > 0) return;
+  if (shared != sharedFonts.end()) sharedFonts.erase(shared);
+  forgetFontWidths(font);
+  ws().releaseFont(font);
+}
+
+void resetWindowFonts() {
+  sharedFonts.clear();
+}
+
 bool getfsize(WindowRecord* rec, const std::string& face, int size) {
   // Each whole hundred above 100 is weight; what is left is the height. The
   // weight 0 asks for the platform's normal weight.
@@ -158,10 +197,10 @@ bool getfsize(WindowRecord* rec, const std::string& face, int size) {
     height -= hundreds * 100;
     weight = hundreds * 100;
   }
-  const FontId font = ws().createFont(face, static_cast<int>(height), static_cast<int>(weight));
+  const FontId font = shareFont(face, static_cast<int>(height), static_cast<int>(weight));
   if (!font) return false;
   const FontMetrics m = ws().fontMetrics(font);
-  if (rec->font) ws().releaseFont(rec->font);
+  if (rec->font) releaseWindowFont(rec->font);
   rec->font = font;
   // The face stays as stored even when the platform had to substitute one.
   rec->fontName = cutTo(face, kFontNameSize - 1);

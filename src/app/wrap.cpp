@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "config/options.h"
 
@@ -24,6 +25,7 @@ struct FontWidths {
   // The widths of single characters add up to the width of a drawn line;
   // when they may not (kerning), pieces near the edge are measured whole.
   bool exact = true;
+  std::vector<int> blanks;  // pixels of n blanks (a continuation's indent), -1 unmeasured
   FontWidths() { bytes.fill(-1); }
 };
 
@@ -40,6 +42,14 @@ FontWidths& widthsOf(FontId font, unsigned style) {
   FontWidths& fw = fontWidths[widthsKey(font, style)];
   fw.exact = ws().fontMetrics(font).additive;
   return fw;
+}
+
+int blanksWidth(FontId font, int count) {
+  std::vector<int>& blanks = widthsOf(font, 0).blanks;
+  if (blanks.size() <= static_cast<std::size_t>(count)) blanks.resize(count + 1, -1);
+  int& width = blanks[count];
+  if (width < 0) width = ws().styledTextWidth(font, std::string(static_cast<std::size_t>(count), ' '), 0);
+  return width;
 }
 
 int runWidth(FontId font, std::string_view character, unsigned style) {
@@ -282,10 +292,7 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
   std::vector<WrapPiece> pieces;
   Cells& measured = scratchCells();
   const std::vector<Cell>& cells = measured.cells;
-  const int indentWidth =
-      rule.indent > 0
-          ? ws().styledTextWidth(rec->font, std::string(static_cast<std::size_t>(rule.indent), ' '), 0)
-          : 0;
+  const int indentWidth = rule.indent > 0 ? blanksWidth(rec->font, rule.indent) : 0;
   bool exact = true;
   cellsOf(rec, text, {}, measured, &exact);
   Cells::Walk styles(measured);

@@ -482,6 +482,30 @@ TEST_F(WindowTest, FontKeysByKindAndTheChannelsOwnKeyFirst) {
   EXPECT_EQ(open("URL List")->fontName, "Url");
 }
 
+// Windows asking for one font share its handle, so what is measured of it
+// is measured once; the font goes with the last window that uses it.
+TEST_F(WindowTest, WindowsOfOneFontShareItUntilTheLastLetsGo) {
+  put("Fonts", "f#a", "Shared,11");
+  put("Fonts", "f#c", "Shared,11");
+  WindowRecord* a = open("#a");
+  WindowRecord* b = open("#b");
+  WindowRecord* c = open("#c");
+  EXPECT_EQ(a->font, c->font);
+  EXPECT_NE(a->font, b->font);
+  const FontId shared = a->font;
+  ASSERT_TRUE(getfsize(c, "Mono", 9));  // c takes another font
+  EXPECT_NE(c->font, shared);
+  EXPECT_EQ(win.fonts.count(shared), 1u);
+  ASSERT_TRUE(getfsize(b, "Shared", 11));  // b takes the shared one
+  EXPECT_EQ(b->font, shared);
+  chfree(a);
+  EXPECT_EQ(win.fonts.count(shared), 1u);
+  chfree(b);
+  EXPECT_EQ(win.fonts.count(shared), 0u);
+  EXPECT_EQ(win.fonts.count(c->font), 1u);
+  EXPECT_NE(open("#a")->font, shared);
+}
+
 TEST_F(WindowTest, MetricsComeFromTheFont) {
   const WindowRecord* chan = open("#c");
   EXPECT_EQ(chan->charWidth, win.charWidth);

@@ -191,7 +191,7 @@ class HeadlessWindows : public WindowServices {
   void setListTabs(Hwnd w, const std::vector<int>& stops) override { window(w).tabs = stops; }
 
   FontId createFont(const std::string& face, int size, int weight) override;
-  void releaseFont(FontId) override {}
+  void releaseFont(FontId font) override { fonts.erase(font); }
   FontMetrics fontMetrics(FontId) override { return {fontHeight, 0, charWidth}; }
   int textWidth(FontId, std::string_view bytes) override {
     return static_cast<int>(bytes.size()) * charWidth;
