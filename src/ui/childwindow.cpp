@@ -37,6 +37,7 @@
 #include "ui/framepainter.h"
 #include "ui/nicklistmodel.h"
 #include "ui/nicklistview.h"
+#include "ui/steadyscrollbar.h"
 #include "ui/textview.h"
 
 namespace quib::ui {
@@ -69,7 +70,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
 
   if (!form.hasListBox) text_ = new TextView(this);
   if (form.hasScrollBar) {
-    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_ = new SteadyScrollBar(Qt::Vertical, this);
     scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setRange(0, 0);
     scroll_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -108,6 +109,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
     nickModel_ = new NickListModel([this] { return handle_; }, this);
     nicks_ = new NickListView(this);
     nicks_->setModel(nickModel_);
+    nicks_->setFrame([this] { mark(); });
     nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(nicks_, &QWidget::customContextMenuRequested, this,
@@ -458,6 +460,7 @@ void ChildWindow::bringUpToDate() {
   marked_ = false;
   if (caption_ && container_) container_->setWindowTitle(*std::exchange(caption_, std::nullopt));
   applyScroll();
+  if (nicks_) nicks_->paintChanges();
   const bool all = std::exchange(repaintAll_, false);
   const int lines = std::exchange(newLines_, 0);
   // A window that shows nothing paints nothing; showing it paints it whole.

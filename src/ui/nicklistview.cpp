@@ -4,10 +4,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
+
+#include "ui/steadyscrollbar.h"
 
 namespace quib::ui {
 
 NickListView::NickListView(QWidget* parent) : QAbstractItemView(parent) {
+  setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
   setEditTriggers(NoEditTriggers);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   rowHeight_ = fontMetrics().height() + 2;
@@ -19,7 +23,7 @@ void NickListView::setModel(QAbstractItemModel* m) {
   if (!m) return;
   connect(m, &QAbstractItemModel::rowsInserted, this, &NickListView::rowsChanged);
   connect(m, &QAbstractItemModel::rowsRemoved, this, &NickListView::rowsChanged);
-  connect(m, &QAbstractItemModel::modelReset, this, &NickListView::rowsChanged);
+  connect(m, &QAbstractItemModel::modelReset, this, [this] { rowsChanged({}, 0, 0); });
 }
 
 int NickListView::rows() const {
@@ -38,9 +42,22 @@ int NickListView::rowAt(int y) const {
   return firstShown() + y / rowHeight_;
 }
 
-void NickListView::rowsChanged() {
-  updateGeometries();
-  viewport()->update();
+void NickListView::rowsChanged(const QModelIndex&, int first, int) {
+  // Rows below the last one shown move nothing that shows.
+  const bool shows = first <= firstShown() + rowsShown();
+  if (!frame_) {
+    updateGeometries();
+    if (shows) viewport()->update();
+    return;
+  }
+  if (!rowsDue_) frame_();
+  rowsDue_ = true;
+  paintDue_ = paintDue_ || shows;
+}
+
+void NickListView::paintChanges() {
+  if (std::exchange(rowsDue_, false)) updateGeometries();
+  if (std::exchange(paintDue_, false)) viewport()->update();
 }
 
 QRect NickListView::visualRect(const QModelIndex& index) const {

@@ -5,6 +5,7 @@
 // Selection, keys, clicks and double clicks are those of any item view.
 
 #include <QAbstractItemView>
+#include <functional>
 
 namespace quib::ui {
 
@@ -18,6 +19,12 @@ class NickListView : public QAbstractItemView {
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
+
+  // The window's frame: the scroll bar and the rows take in a change when it
+  // comes, all of a flood's lines at once. Without one they do at once.
+  void setFrame(std::function<void()> mark) { frame_ = std::move(mark); }
+  // At the frame: shows the changes since the last one.
+  void paintChanges();
 
  protected:
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -36,9 +43,13 @@ class NickListView : public QAbstractItemView {
   int firstShown() const;
   int rowsShown() const;  // rows that fit whole
   int rowAt(int y) const;
-  void rowsChanged();
+  // Rows first to last came or went (a reset: all of them).
+  void rowsChanged(const QModelIndex& parent, int first, int last);
 
   int rowHeight_ = 16;
+  std::function<void()> frame_;
+  bool rowsDue_ = false;   // rows came or went since the last frame
+  bool paintDue_ = false;  // and some of them show
 };
 
 }  // namespace quib::ui

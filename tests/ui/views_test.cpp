@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,6 +41,7 @@
 #include "ui/qtnetservices.h"
 #include "ui/qtwindowservices.h"
 #include "ui/remoteeditor.h"
+#include "ui/steadyscrollbar.h"
 #include "ui/textview.h"
 #include "ui/windowbar.h"
 #include "util/formatcodes.h"
@@ -100,6 +102,8 @@ class ViewsTest : public QObject {
   void cleanup();
   void nickListFollowsTheLogicRowByRow();
   void namesReplyFillsTheListInOneGo();
+  void nickListPaintsAtTheFrameOnlyRowsThatShow();
+  void scrollBarRepaintsOnlyWhenItsPictureChanges();
   void newLinesScrollThePictureOncePerFrame();
   void aMinimizedWindowPaintsNothing();
   void rewrappingKeepsEveryCharacterInView();
@@ -204,6 +208,71 @@ void ViewsTest::namesReplyFillsTheListInOneGo() {
   QTRY_COMPARE_WITH_TIMEOUT(view_->model()->rowCount(), 2, 5000);
   parseline(":late3!u@h JOIN #big");
   QCOMPARE(shown(view_), logicOrder(rec));
+}
+
+void ViewsTest::nickListPaintsAtTheFrameOnlyRowsThatShow() {
+  WindowRecord* rec = joinChannel();
+  QVERIFY(rec && view_);
+  services_->show(rec->handle, ShowState::Maximized, true);
+  for (int from = 100; from < 400; from += 50) {
+    std::string line = ":irc.test 353 me = #big :";
+    for (int i = from; i < from + 50; ++i) line += "m" + std::to_string(i) + " ";
+    parseline(line);
+  }
+  parseline(":irc.test 366 me #big :End of /NAMES list.");
+  nextFrames();
+  QScrollBar* bar = view_->verticalScrollBar();
+  const struct {
+    const char* where;
+    const char* prefix;
+    bool shows;
+  } cases[] = {{"below the rows shown", "zz", false}, {"at the top", "aa", true}};
+  for (const auto& c : cases) {
+    const int before = bar->maximum();
+    PaintCounter rows(view_->viewport());
+    for (int i = 0; i < 20; ++i)
+      parseline(":" + std::string(c.prefix) + std::to_string(i) + "!u@h JOIN #big");
+    nextFrames();
+    QVERIFY2(rows.heights.size() == (c.shows ? 1u : 0u), c.where);
+    QCOMPARE(bar->maximum(), before + 20);
+    QCOMPARE(shown(view_), logicOrder(rec));
+    QVERIFY2(screenMatchesFreshPaint(view_->viewport()), c.where);
+  }
+}
+
+// A scroll bar whose slider stays on the same pixels, as one of a long buffer
+// does with every new line, paints nothing; one whose slider moves does.
+void ViewsTest::scrollBarRepaintsOnlyWhenItsPictureChanges() {
+  QWidget top;
+  top.resize(40, 300);
+  auto* bar = new ui::SteadyScrollBar(Qt::Vertical, &top);
+  bar->setGeometry(0, 0, 16, 300);
+  bar->setPageStep(20);
+  bar->setRange(0, 200);
+  bar->setValue(200);
+  top.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&top));
+  nextFrames();
+  const struct {
+    const char* what;
+    int maximum, value;
+    bool repaints;
+  } steps[] = {
+      // The new range alone would lift the slider a pixel; the value puts it back.
+      {"a line more, the slider stays at the foot", 201, 201, false},
+      {"and another", 202, 202, false},
+      {"scrolled back to the top", 202, 0, true},
+      {"nothing to scroll: greyed", 0, 0, true},
+      {"still nothing", 0, 0, false},
+  };
+  for (const auto& step : steps) {
+    PaintCounter paints(bar);
+    bar->setRange(0, step.maximum);
+    bar->setValue(step.value);
+    nextFrames();
+    QVERIFY2(paints.heights.empty() != step.repaints, step.what);
+    QVERIFY2(screenMatchesFreshPaint(bar), step.what);
+  }
 }
 
 void ViewsTest::newLinesScrollThePictureOncePerFrame() {
