@@ -30,6 +30,20 @@ void unescape(std::string_view value, std::string& out) {
   }
 }
 
+// Seconds from 1970 to the start of the day, in the Gregorian calendar;
+// a day past the month's end counts on into the next, as timegm has it.
+// Worked out here: timegm costs more than reading the rest of a line.
+std::time_t secondsSinceEpoch(int year, int month, int day) {
+  // Years counted from March, so that the leap day ends a year.
+  const int y = month <= 2 ? year - 1 : year;
+  const int era = y / 400;  // years from 1970 on are positive
+  const int yearOfEra = y - era * 400;
+  const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const long long days = static_cast<long long>(era) * 146097 + dayOfEra - 719468;
+  return static_cast<std::time_t>(days * 86400);
+}
+
 }  // namespace
 
 const std::string* MessageTags::find(std::string_view name) const {
@@ -67,9 +81,8 @@ std::optional<std::time_t> MessageTags::time() const {
   if (t.tm_mon < 1 || t.tm_mon > 12 || t.tm_mday < 1 || t.tm_mday > 31 || t.tm_hour > 23 ||
       t.tm_min > 59 || t.tm_sec > 60 || t.tm_year < 1970)
     return std::nullopt;
-  t.tm_year -= 1900;
-  t.tm_mon -= 1;
-  return timegm(&t);
+  return secondsSinceEpoch(t.tm_year, t.tm_mon, t.tm_mday) + t.tm_hour * 3600 + t.tm_min * 60 +
+         t.tm_sec;
 }
 
 void splitTags(std::string_view& text, MessageTags& tags) {

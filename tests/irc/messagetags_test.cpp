@@ -1,7 +1,9 @@
 #include "irc/messagetags.h"
 
 #include <gtest/gtest.h>
+#include <time.h>
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +59,16 @@ TEST(MessageTags, ServerTimeReadsOnlyAWellFormedUtcStamp) {
   };
   EXPECT_EQ(at("2027-01-04T10:32:05.123Z"), std::time_t{1799058725});
   EXPECT_EQ(at("2027-01-04T10:32:05Z"), std::time_t{1799058725});
+  // The calendar's corners read as the C library reads them: leap days and
+  // centuries, a leap second, a day past the month's end counting on.
+  for (const char* stamp :
+       {"1970-01-01T00:00:00Z", "1999-12-31T23:59:59Z", "2000-02-29T12:00:00Z",
+        "2000-03-01T00:00:00Z", "2024-02-29T23:59:60Z", "2027-02-31T08:00:00Z",
+        "2100-03-01T00:00:00Z", "2400-02-29T01:02:03Z", "9999-12-31T23:59:59Z"}) {
+    std::tm t{};
+    ASSERT_NE(strptime(stamp, "%Y-%m-%dT%H:%M:%SZ", &t), nullptr) << stamp;
+    EXPECT_EQ(at(stamp), timegm(&t)) << stamp;
+  }
   for (const char* bad : {"", "2027-01-04", "2027-13-04T10:32:05Z", "2027-01-04T10:32:05",
                           "2027-01-04T10:32:05+01:00", "1969-12-31T23:59:59Z", "yesterday",
                           "2027-01-04T25:00:00Z", "2027-01-04T10:32:05.Zjunk"})
