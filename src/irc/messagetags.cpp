@@ -53,6 +53,8 @@ const std::string* MessageTags::find(std::string_view name) const {
 }
 
 std::optional<std::time_t> MessageTags::time() const {
+  // Most lines carry no tags; asked for every one, this returns at once.
+  if (items.empty()) return std::nullopt;
   const std::string* stamp = find("time");
   if (!stamp) return std::nullopt;
   // "2027-01-04T10:32:05.123Z", always in UTC.
