@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/find.h"
 #include "app/hooks.h"
@@ -20,22 +21,30 @@ namespace quib {
 namespace {
 
 // Every server line looks its window up by handle or name, among thousands
-// of windows. Only records with a window are listed.
-std::unordered_map<Hwnd, WindowRecord*> byHandle;
+// of windows. Only records with a window are listed. Handles are small
+// numbers the platform counts up from 1, so a record sits at its handle's
+// place: a hash costs more than the rest of a lookup.
+std::vector<WindowRecord*> byHandle;
 std::unordered_multimap<std::string, WindowRecord*> byName;  // lower-case names
 
+bool listable(Hwnd handle) {
+  return handle > 0;
+}
+
 void unlist(WindowRecord* rec) {
-  if (!rec->handle) return;
-  if (const auto it = byHandle.find(rec->handle); it != byHandle.end() && it->second == rec)
-    byHandle.erase(it);
+  if (!listable(rec->handle)) return;
+  const auto h = static_cast<std::size_t>(rec->handle);
+  if (h < byHandle.size() && byHandle[h] == rec) byHandle[h] = nullptr;
   auto [it, end] = byName.equal_range(toLower(rec->name));
   while (it != end && it->second != rec) ++it;
   if (it != end) byName.erase(it);
 }
 
 void list(WindowRecord* rec) {
-  if (!rec->handle) return;
-  byHandle[rec->handle] = rec;
+  if (!listable(rec->handle)) return;
+  const auto h = static_cast<std::size_t>(rec->handle);
+  if (h >= byHandle.size()) byHandle.resize(h + 1, nullptr);
+  byHandle[h] = rec;
   byName.emplace(toLower(rec->name), rec);
 }
 
@@ -93,8 +102,9 @@ bool isch(const WindowRecord* rec) {
 }
 
 WindowRecord* findhwnd(Hwnd handle) {
-  const auto it = byHandle.find(handle);
-  return it == byHandle.end() ? nullptr : it->second;
+  if (!listable(handle)) return nullptr;
+  const auto h = static_cast<std::size_t>(handle);
+  return h < byHandle.size() ? byHandle[h] : nullptr;
 }
 
 WindowRecord* exists(std::string_view name) {

@@ -326,8 +326,10 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     // that fits without being laid out.
     if (rule.areaWidth > 0 && !exact && estimate(cells, pos, end, left) >= rule.areaWidth * kSub)
       while (end > 0 &&
-             left + measureText(rec, text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
-                                styles.before(pos)) >= rule.areaWidth)
+             left + measureText(rec,
+                                text.substr(cells[pos].offset, pieceEnd(end) - cells[pos].offset),
+                                styles.before(pos)) >=
+                 rule.areaWidth)
         --end;
     if (end < rest - 1) {
       const std::size_t bound = end - end / 4;
