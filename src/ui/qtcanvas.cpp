@@ -33,12 +33,24 @@ void QtCanvas::text(int x, int y, std::string_view bytes, const Ink& ink) {
     painter_.setFont(font);
     style_ = style;
   }
-  const QStaticText& shown = shaped_.get(bytes, painter_.font(), style);
   // The text is drawn opaque, as a cell of the window font's height behind
   // the glyphs, whatever the run's style.
-  const int width = static_cast<int>(std::ceil(shown.size().width()));
-  painter_.fillRect(QRect(x, y, width, metrics_.height()), toQColor(ink.background));
-  painter_.setPen(toQColor(ink.colour));
+  const auto background = [&](qreal width) {
+    painter_.fillRect(QRect(x, y, static_cast<int>(std::ceil(width)), metrics_.height()),
+                      toQColor(ink.background));
+    painter_.setPen(toQColor(ink.colour));
+  };
+  if (ink.underline || ink.strike) {
+    // The toolkit draws the lines of a shaped text away from its words when
+    // the window is scaled or sits inside the frame; such runs are few.
+    const QString shown = decodeBytes(bytes);
+    const QFontMetricsF metrics(painter_.font());
+    background(metrics.horizontalAdvance(shown));
+    painter_.drawText(QPointF(x, y + metrics.ascent()), shown);
+    return;
+  }
+  const QStaticText& shown = shaped_.get(bytes, painter_.font(), style);
+  background(shown.size().width());
   painter_.drawStaticText(x, y, shown);
 }
 
