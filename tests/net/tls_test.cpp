@@ -1,17 +1,21 @@
 // The server connection over TLS: ngircd with its TLS listener and
-// certificates the test makes with openssl, and scripted servers for what
-// a TLS server should never do (talk plain text, close in the middle of
-// the handshake, never answer).
+// certificates the test makes with openssl, InspIRCd with client
+// certificates and SASL through the test's own services, and scripted
+// servers for what a TLS server should never do (talk plain text, close in
+// the middle of the handshake, never answer).
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/frame.h"
+#include "app/log.h"
 #include "app/window.h"
 #include "config/entrylogin.h"
+#include "config/profile.h"
 #include "config/serverentry.h"
 #include "irc/capabilities.h"
 #include "net/connection.h"
@@ -20,6 +24,7 @@
 #include "support/ircserver.h"
 #include "support/scriptedserver.h"
 #include "support/serverfixture.h"
+#include "util/base64.h"
 
 namespace quib::test {
 namespace {
@@ -46,6 +51,8 @@ class Certificates {
         "openssl req -x509 -newkey rsa:2048 -nodes -keyout client.key -out client.crt "
         "-days 2 -subj /CN=alice && cat client.crt client.key > client.pem && "
         "openssl x509 -in client.crt -noout -fingerprint -sha256 > client.fp && "
+        "openssl req -x509 -newkey rsa:2048 -nodes -keyout stranger.key -out stranger.pem "
+        "-days 2 -subj /CN=stranger && cat stranger.key >> stranger.pem && "
         "chmod 644 key.pem && mkdir nocerts";
     return std::system(script.c_str()) == 0;
   }
@@ -290,8 +297,8 @@ TEST_F(InspircdTlsTest, TheEntrysClientCertificateIsPresentedAndTheCapabilitiesT
   }
 }
 
-// No services package is at hand, so the SASL module has no services to
-// log on with and offers nothing; the account then waits for another day.
+// Without services the SASL module has no one to log on with and offers
+// nothing; the account then waits for another day.
 TEST_F(InspircdTlsTest, WithoutServicesNoSaslIsOfferedAndTheLogonGoesOnWithoutTheAccount) {
   inspircd.sasl = true;
   ASSERT_TRUE(serve()) << inspircd.error();
@@ -300,6 +307,115 @@ TEST_F(InspircdTlsTest, WithoutServicesNoSaslIsOfferedAndTheLogonGoesOnWithoutTh
   EXPECT_TRUE(shows(status, "SASL: the server does not offer it"));
   EXPECT_FALSE(capEnabled("sasl"));
   EXPECT_FALSE(shows(status, "s3cret"));
+}
+
+// The test's own services linked to InspIRCd answer the logons its SASL
+// module forwards, as a network's services do.
+class InspircdServicesTest : public InspircdTlsTest {
+ protected:
+  bool serveWithServices() {
+    inspircd.sasl = true;
+    inspircd.accounts = {{"alice", "s3cret", certs->clientFingerprint()},
+                         {"carol", longPassword, ""}};
+    if (!serve()) return false;
+    // Where the server puts an account, everyone on the network sees it.
+    return other.connect(inspircd.port()) && other.logon("bob");
+  }
+  // The account the network names for the nick, "" when none.
+  std::string accountOf(const std::string& nick) {
+    other.send("WHOIS " + nick);
+    const std::string head = " 330 bob " + nick + " ";
+    std::string account;
+    other.waitFor([&](const std::string& l) {
+      const std::size_t at = l.find(head);
+      if (at != std::string::npos) {
+        const std::size_t from = at + head.size();
+        account = l.substr(from, l.find(' ', from) - from);
+      }
+      return l.find(" 318 ") != std::string::npos;
+    });
+    return account;
+  }
+  // Whether a secret shows in the status window, the debug log or a window log.
+  bool anywhere(const std::string& secret) {
+    if (shows(status, secret)) return true;
+    for (const auto& file : std::filesystem::directory_iterator(home))
+      if (file.path().extension() == ".log" &&
+          readFile(file.path().filename().string()).find(secret) != std::string::npos)
+        return true;
+    return false;
+  }
+  IrcClient other;
+  // Long enough for the credentials to go in two chunks, which the server
+  // passes on one by one.
+  const std::string longPassword = std::string(300, 'p') + "-long";
+};
+
+TEST_F(InspircdServicesTest, SaslPlainLogsOnWithTheRightPasswordAndAFailureDoesAsSet) {
+  ASSERT_TRUE(serveWithServices()) << inspircd.error();
+  // PLAIN goes over the plain port as well: the account alone asks for it.
+  szHostName = "127.0.0.1";
+  Port = inspircd.port();
+  ServerTls = false;
+  parseinput(status, "/debug on", std::nullopt, Mode::Typed);
+  parseinput(status, "/log on", std::nullopt, Mode::Typed);
+  const struct {
+    std::string account, password;
+    const char* onFailure;
+    bool success, loggedOn;
+  } cases[] = {
+      {"alice", "s3cret", "disconnect", true, true},
+      {"carol", longPassword, "disconnect", true, true},
+      {"alice", "wr0ng-pass", "continue", false, true},
+      {"alice", "wr0ng-pass", "disconnect", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.account + " " + c.password.substr(0, 10) + " " + c.onFailure);
+    clearbuf(status, true);
+    writeProfile("IRCv3", "saslfailure", std::string_view(c.onFailure), szINI);
+    ASSERT_TRUE(saveSaslLogin(szDesc, {c.account, c.password}));
+    joinstr = "#sasl";
+    DoInitConnect(1);
+    ASSERT_TRUE(runUntil([&] { return (Connected && !LoggingNick) || (!Connecting && !Connected); },
+                         15000));
+    ASSERT_EQ(Connected, c.loggedOn) << testing::PrintToString(lines(status));
+    EXPECT_EQ(shows(status, "You are now logged in as " + c.account), c.success);
+    EXPECT_EQ(shows(status, "SASL authentication successful"), c.success);
+    EXPECT_EQ(shows(status, "*** SASL: authentication failed"), !c.success);
+    if (c.loggedOn) {
+      EXPECT_EQ(accountOf("alice"), c.success ? c.account : "");
+      DoDisconnect();
+    }
+    EXPECT_TRUE(runUntil([&] { return !Connected && !Connecting; }));
+    const std::string credentials = base64(c.account + '\0' + c.account + '\0' + c.password);
+    for (const std::string& secret : {c.password, credentials.substr(0, 40)})
+      EXPECT_FALSE(anywhere(secret)) << secret;
+  }
+  // The logs searched did take the logons.
+  EXPECT_NE(readFile("debug.log").find(" 903 alice "), std::string::npos);
+  EXPECT_NE(readFile("status.log").find("logged in as alice"), std::string::npos);
+}
+
+TEST_F(InspircdServicesTest, SaslExternalLogsOnByTheCertificatesFingerprint) {
+  ASSERT_TRUE(serveWithServices()) << inspircd.error();
+  const struct {
+    const char* certificate;
+    const char* account;  // "" when the services know no such fingerprint
+  } cases[] = {{"client.pem", "alice"}, {"stranger.pem", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.certificate);
+    // A certificate and an account without a password choose EXTERNAL.
+    ASSERT_TRUE(saveSaslLogin(szDesc, {"alice", ""}));
+    ASSERT_TRUE(saveClientCert(szDesc, certs->path(c.certificate)));
+    ASSERT_TRUE(logOn("#external")) << testing::PrintToString(lines(status));
+    const bool success = *c.account != 0;
+    EXPECT_EQ(shows(status, "SASL authentication successful"), success);
+    EXPECT_EQ(shows(status, "*** SASL: authentication failed"), !success);
+    EXPECT_EQ(accountOf("alice"), c.account);
+    DoDisconnect();
+    ASSERT_TRUE(runUntil([&] { return !Connected && !Connecting; }));
+    clearbuf(status, true);
+  }
 }
 
 TEST_F(InspircdTlsTest, ACertificateFileThatHoldsNoCertificateEndsTheAttemptBeforeTheLogon) {

@@ -22,6 +22,9 @@ namespace quib::test {
 
 namespace {
 
+// Between InspIRCd and the test's services, both on loopback.
+const std::string kLinkPassword = "test-link";
+
 sockaddr_in loopback(int port) {
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -58,33 +61,42 @@ void stopServer(pid_t& pid) {
   pid = -1;
 }
 
-// Starts a server in its folder (InspIRCd with its TLS module dumps core
-// when it ends, and the core goes where it runs) whose output goes to log
-// and waits until it listens on port; false with the reason (its log) when
-// it does not.
-bool spawnServer(const char* const* argv, char* const* env, const std::string& folder,
-                 const std::string& log, int port, pid_t& pid, std::string& error) {
+// Starts a program in its folder (InspIRCd with its TLS module dumps core
+// when it ends, and the core goes where it runs) whose output goes to log;
+// false with the reason when it cannot run.
+bool spawnIn(const char* const* argv, char* const* env, const std::string& folder,
+             const std::string& log, pid_t& pid, std::string& error) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const int rc =
-      posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), env);
+      posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), env);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    error = std::string("cannot start ") + argv[0];
-    pid = -1;
-    return false;
-  }
+  if (rc == 0) return true;
+  error = std::string("cannot start ") + argv[0];
+  pid = -1;
+  return false;
+}
+
+std::string fileText(const std::string& name) {
+  std::ifstream in(name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Starts a server as spawnIn does and waits until it listens on port; false
+// with the reason (its log) when it does not.
+bool spawnServer(const char* const* argv, char* const* env, const std::string& folder,
+                 const std::string& log, int port, pid_t& pid, std::string& error) {
+  if (!spawnIn(argv, env, folder, log, pid, error)) return false;
   for (int i = 0; i < 200; ++i) {
     if (canConnect(port)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  std::ifstream in(log);
-  std::ostringstream text;
-  text << in.rdbuf();
-  error = std::string(argv[0]) + " did not listen: " + text.str();
+  error = std::string(argv[0]) + " did not listen: " + fileText(log);
   stopServer(pid);
   return false;
 }
@@ -173,6 +185,16 @@ bool Inspircd::start() {
   if (sasl)
     conf += "<module name=\"sasl\">\n<module name=\"services_account\">\n"
             "<sasl target=\"services.test.local\" requiressl=\"no\">\n";
+  const int linkPort = accounts.empty() ? 0 : freePort();
+  if (linkPort) {
+    const std::string p = std::to_string(linkPort);
+    conf += "<module name=\"spanningtree\">\n"
+            "<bind address=\"127.0.0.1\" port=\"" + p + "\" type=\"servers\">\n"
+            "<link name=\"services.test.local\" ipaddr=\"127.0.0.1\" port=\"" + p +
+            "\" allowmask=\"127.0.0.1/32\" sendpass=\"" + kLinkPassword +
+            "\" recvpass=\"" + kLinkPassword + "\">\n"
+            "<uline server=\"services.test.local\" silent=\"yes\">\n";
+  }
   dir_.write("inspircd.conf", conf);
   dir_.write("motd.txt", motd);
   // Its configuration names its files relative to this folder.
@@ -184,10 +206,40 @@ bool Inspircd::start() {
   const std::string config = "--config=" + dir_.path("inspircd.conf");
   const char* argv[] = {"/usr/sbin/inspircd", "--nofork", "--nopid", "--runasroot",
                         config.c_str(), nullptr};
-  return spawnServer(argv, env.data(), dir_.folder(), dir_.path("inspircd.out"), port_, pid_, error_);
+  if (!spawnServer(argv, env.data(), dir_.folder(), dir_.path("inspircd.out"), port_, pid_, error_))
+    return false;
+  return !linkPort || linkServices(linkPort);
+}
+
+// The sasl module offers sasl to clients once the services have linked and
+// ended their burst, which the services mark with their ready file.
+bool Inspircd::linkServices(int linkPort) {
+  const std::string script = std::string(QUIB_TEST_PEERS) + "/services.py";
+  const std::string port = std::to_string(linkPort);
+  const std::string ready = dir_.path("services.ready");
+  std::vector<std::string> args = {"python3", script, port, kLinkPassword, ready};
+  for (const ServicesAccount& a : accounts) {
+    args.push_back(a.name);
+    args.push_back(a.password);
+    args.push_back(a.fingerprint.empty() ? "-" : a.fingerprint);
+  }
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  const std::string log = dir_.path("services.out");
+  if (!spawnIn(argv.data(), environ, dir_.folder(), log, services_, error_)) return false;
+  for (int i = 0; i < 1000; ++i) {
+    if (::access(ready.c_str(), F_OK) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  error_ = "the services did not link: " + fileText(log) + "\nInspIRCd: " +
+           fileText(dir_.path("inspircd.log"));
+  stop();
+  return false;
 }
 
 void Inspircd::stop() {
+  stopServer(services_);
   stopServer(pid_);
 }
 

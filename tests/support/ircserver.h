@@ -49,6 +49,13 @@ class Ngircd {
   std::string error_;
 };
 
+// An account the test's services know: SASL PLAIN logs on with name and
+// password, SASL EXTERNAL with a client certificate of this SHA-256
+// fingerprint (lower-case hex without colons; none when empty).
+struct ServicesAccount {
+  std::string name, password, fingerprint;
+};
+
 // An InspIRCd with the owner, admin, op, halfop and voice prefixes, NAMESX
 // and UHNAMES, on a free loopback port.
 class Inspircd {
@@ -67,15 +74,21 @@ class Inspircd {
   // certificate and key (PEM files); it asks clients for their certificate
   // and names its fingerprint when they log on.
   std::string tlsCert, tlsKey;
-  // Set before start: the SASL module, waiting for services that never link.
+  // Set before start: the SASL module. Without accounts it waits for
+  // services that never link; with them the test's own services
+  // (tests/peers/services.py) link and log these accounts on.
   bool sasl = false;
+  std::vector<ServicesAccount> accounts;
   int port() const { return port_; }
   int tlsPort() const { return tlsPort_; }
   const std::string& error() const { return error_; }
 
  private:
+  bool linkServices(int linkPort);
+
   TempDir dir_;
   pid_t pid_ = -1;
+  pid_t services_ = -1;
   int port_ = 0;
   int tlsPort_ = 0;
   std::string error_;

@@ -18,6 +18,7 @@
 #include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/numerics.h"
+#include "irc/parser.h"
 #include "lists/notify.h"
 #include "lists/wiring.h"
 #include "net/connection.h"
@@ -57,6 +58,7 @@ void resetProgram() {
   resetServerSupport();
   resetChannelTypes();
   resetCapabilities();
+  dodebuglogging = false;
   resetSocks();
   resetCommands();
   freetimers();
