@@ -387,6 +387,7 @@ TEST_F(InspircdServicesTest, SaslPlainLogsOnWithTheRightPasswordAndAFailureDoesA
       DoDisconnect();
     }
     EXPECT_TRUE(runUntil([&] { return !Connected && !Connecting; }));
+    // The credentials' first chunk starts as this does, however it is cut.
     const std::string credentials = base64(c.account + '\0' + c.account + '\0' + c.password);
     for (const std::string& secret : {c.password, credentials.substr(0, 40)})
       EXPECT_FALSE(anywhere(secret)) << secret;

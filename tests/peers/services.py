@@ -118,7 +118,15 @@ def main():
     rest = sys.argv[4:]
     accounts = {rest[i]: (rest[i + 1], None if rest[i + 2] == "-" else rest[i + 2])
                 for i in range(0, len(rest), 3)}
-    sock = socket.create_connection(("127.0.0.1", port))
+    # InspIRCd may open its server port a moment after its client port.
+    for _ in range(50):
+        try:
+            sock = socket.create_connection(("127.0.0.1", port))
+            break
+        except ConnectionRefusedError:
+            time.sleep(0.1)
+    else:
+        sys.exit("nothing listens on the link port")
     services = Services(sock, password, ready, accounts)
     services.introduce()
     pending = b""
