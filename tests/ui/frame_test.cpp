@@ -33,6 +33,7 @@ class FrameTest : public QObject {
   void minimizedWindowsLineUpAlongTheBottom();
   void aFrameKeptFromALargerScreenFitsThisOne();
   void theWindowsOwnMenuItemsShowWhenItOpens();
+  void controlF6StepsThroughTheWindowsInTheOrderTheyCame();
 };
 
 namespace {
@@ -335,6 +336,32 @@ void FrameTest::theWindowsOwnMenuItemsShowWhenItOpens() {
   QCOMPARE(items().count("&Font"), 1);
   QVERIFY(!items().contains("&Buffer (2)"));
   QCOMPARE(items().size(), opened.size() - 2);
+}
+
+void FrameTest::controlF6StepsThroughTheWindowsInTheOrderTheyCame() {
+  Frame frame(4);
+  ui::Workspace* area = workspace();
+  const QList<QMdiSubWindow*> subs = subWindows();
+  area->window()->activateWindow();
+  frame.services.activate(frame.windows[2]);
+  QTRY_COMPARE(area->current(), subs[2]);
+  // Round the end and back, one window a key, hidden windows passed over.
+  frame.services.show(frame.windows[0], ShowState::Normal, false);
+  subs[0]->hide();
+  struct Step {
+    Qt::KeyboardModifiers modifiers;
+    int expected;
+  } steps[] = {{Qt::ControlModifier, 3},
+               {Qt::ControlModifier, 1},
+               {Qt::ControlModifier | Qt::ShiftModifier, 3},
+               {Qt::ControlModifier | Qt::ShiftModifier, 2}};
+  for (const Step& step : steps) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : area->current();
+    QTest::keyClick(target, Qt::Key_F6, step.modifiers);
+    QTRY_COMPARE(area->current(), subs[step.expected]);
+    QTest::qWait(10);
+    QCOMPARE(area->current(), subs[step.expected]);
+  }
 }
 
 }  // namespace quib::test
