@@ -35,13 +35,15 @@ std::string windowName(Kind kind, int i) {
 }
 
 // A started program with a shown frame, its own settings folder, and no
-// window but the status window.
+// window but the status window. A kept size of the channel windows (as a
+// closed channel leaves) has each new one cascaded from the one before.
 class Started {
  public:
-  Started() {
+  explicit Started(bool keptSize = false) {
     home_.write("quib.ini",
-                "[Quib]\nuser=Quib User\nemail=quser@example.org\nnick=quser\n"
-                "[Options]\noptions3=0,0\n");
+                std::string("[Quib]\nuser=Quib User\nemail=quser@example.org\nnick=quser\n"
+                            "[Options]\noptions3=0,0\n") +
+                    (keptSize ? "[Windows]\nwchannel=0,400,0,300,0\n" : ""));
     ::setenv("QUIB_HOME", home_.folder().c_str(), 1);
     test::resetProgram();
     platform = &services_;
@@ -81,13 +83,13 @@ class Started {
   bool ended_ = false;
 };
 
-void opening(benchmark::State& state, Kind kind) {
+void opening(benchmark::State& state, Kind kind, bool keptSize = false) {
   const int count = static_cast<int>(state.range(0));
   double bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
-      Started program;
+      Started program(keptSize);
       const double before = heapBytes();
       state.ResumeTiming();
       program.open(kind, count);
@@ -117,6 +119,11 @@ void ending(benchmark::State& state, Kind kind) {
 
 static void BM_ChannelWindowsOpen(benchmark::State& state) { opening(state, Kind::Channel); }
 BENCHMARK(BM_ChannelWindowsOpen)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+static void BM_ChannelWindowsOfAKeptSizeOpen(benchmark::State& state) {
+  opening(state, Kind::Channel, true);
+}
+BENCHMARK(BM_ChannelWindowsOfAKeptSizeOpen)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 static void BM_QueryWindowsOpen(benchmark::State& state) { opening(state, Kind::Query); }
 BENCHMARK(BM_QueryWindowsOpen)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);

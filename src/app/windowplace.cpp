@@ -27,20 +27,10 @@ bool isFullEntry(std::string_view key) {
   return false;
 }
 
-bool cornerTaken(int x, int y) {
-  for (const auto& p : szch) {
-    if (!p->handle || !ws().isVisible(p->handle)) continue;
-    if (ws().showState(p->handle) == ShowState::Minimized) continue;
-    const Rect r = ws().windowRect(p->handle);
-    if (r.left == x && r.top == y) return true;
-  }
-  return false;
-}
-
 // Steps down and right by one caption per window; a window that would reach
 // the edge starts again at the corner, and after ten such restarts it is
 // pushed back inside instead.
-Rect cascade(int width, int height, const Rect& area) {
+Rect cascade(int width, int height, const Rect& area, bool inFrame) {
   const int step = std::max(ws().captionHeight() + ws().frameBorderHeight() - 2, 1);
   for (int restarts = 0;;) {
     const int offset = step * ++cascadeCounter;
@@ -54,7 +44,7 @@ Rect cascade(int width, int height, const Rect& area) {
       }
       continue;
     }
-    if (cornerTaken(x, y)) continue;
+    if (ws().cornerTaken(inFrame, x, y)) continue;
     return {x, y, x + width, y + height};
   }
 }
@@ -145,7 +135,7 @@ NewPlacement newWindowPlacement(const WindowRecord* rec, const Rect& area) {
   if (rec->kind == WindowKind::Status) out.savedState = p.state;
   if (!found) return out;
   const Rect r = full ? Rect{p.left, p.top, p.left + p.width, p.top + p.height}
-                      : cascade(p.width, p.height, area);
+                      : cascade(p.width, p.height, area, rec->inFrame);
   out.rect = fitInside(r, area);
   return out;
 }

@@ -176,6 +176,10 @@ class WindowServices {
   virtual void activate(Hwnd w) = 0;
   virtual Hwnd activeChild() = 0;  // 0 when none
   virtual Rect windowRect(Hwnd w) = 0;  // frame-client coordinates for children
+  // Whether a shown window that is not minimized has its top left corner at
+  // x, y: among the frame's children (in frame-client coordinates) or among
+  // the desktop windows.
+  virtual bool cornerTaken(bool inFrame, int x, int y) = 0;
   virtual Rect clientRect(Hwnd w) = 0;  // 0,0-based size of the window's inside
   virtual void moveWindow(Hwnd w, const Rect& r) = 0;
   virtual void setOnTop(Hwnd w, bool onTop) = 0;

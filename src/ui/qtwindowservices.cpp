@@ -552,6 +552,18 @@ Rect QtWindowServices::windowRect(Hwnd w) {
   return c ? fromQRect(c->geometry()) : Rect{};
 }
 
+bool QtWindowServices::cornerTaken(bool inFrame, int x, int y) {
+  if (inFrame) return workspace() && workspace()->cornerTaken(QPoint(x, y));
+  // Desktop windows are few; each is looked at.
+  for (const auto& [handle, window] : windows_) {
+    const QWidget* desk = window ? window->container() : nullptr;
+    if (desk && desk->isWindow() && desk->isVisible() && !desk->isMinimized() &&
+        desk->geometry().topLeft() == QPoint(x, y))
+      return true;
+  }
+  return false;
+}
+
 Rect QtWindowServices::clientRect(Hwnd w) {
   ChildWindow* window = child(w);
   return window ? Rect{0, 0, window->width(), window->height()} : Rect{};

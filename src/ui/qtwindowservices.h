@@ -78,6 +78,7 @@ class QtWindowServices : public QObject, public WindowServices {
   void activate(Hwnd w) override;
   Hwnd activeChild() override;
   Rect windowRect(Hwnd w) override;
+  bool cornerTaken(bool inFrame, int x, int y) override;
   Rect clientRect(Hwnd w) override;
   void moveWindow(Hwnd w, const Rect& r) override;
   void setOnTop(Hwnd w, bool onTop) override;

@@ -13,6 +13,10 @@ namespace quib::ui {
 
 namespace {
 
+qint64 cornerKey(const QPoint& corner) {
+  return (static_cast<qint64>(corner.x()) << 32) | static_cast<quint32>(corner.y());
+}
+
 // One scroll bar's range: how far the windows reach beyond the view, the
 // bar's value being how far the view has been scrolled.
 void setExtent(QScrollBar* bar, int low, int high, int page) {
@@ -104,6 +108,29 @@ QPoint Workspace::nextPlace(const QSize& size) {
   return {offset, offset};
 }
 
+bool Workspace::cornerTaken(const QPoint& corner) const {
+  return corners_.value(cornerKey(corner)) > 0;
+}
+
+void Workspace::recount(QMdiSubWindow* window) {
+  const bool counts = !window->isHidden() && !window->isMinimized();
+  const qint64 key = cornerKey(window->pos());
+  if (const auto was = counted_.constFind(window);
+      counts && was != counted_.constEnd() && *was == key)
+    return;
+  uncount(window);
+  if (!counts) return;
+  counted_.insert(window, key);
+  ++corners_[key];
+}
+
+void Workspace::uncount(QMdiSubWindow* window) {
+  const auto was = counted_.constFind(window);
+  if (was == counted_.constEnd()) return;
+  if (--corners_[*was] == 0) corners_.remove(*was);
+  counted_.erase(was);
+}
+
 void Workspace::tile() {
   QList<QMdiSubWindow*> shown;
   for (QMdiSubWindow* window : windows_)
@@ -174,11 +201,15 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event) {
   if (!window) return QAbstractScrollArea::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Move:
-    case QEvent::Resize:
     case QEvent::Show:
+      recount(window);
+      tidyLater(false);
+      break;
+    case QEvent::Resize:
       tidyLater(false);
       break;
     case QEvent::Hide:
+      recount(window);
       tidyLater(false);
       // Only a window hidden itself, not one whose frame was hidden; and
       // only one that stays hidden: a window changing its state hides for
@@ -236,6 +267,7 @@ void Workspace::stateChanged(QMdiSubWindow* window, Qt::WindowStates before,
     minimized_.append(window);
   }
   if (lost & Qt::WindowMinimized) minimized_.removeOne(window);
+  if ((gained | lost) & Qt::WindowMinimized) recount(window);
   if ((gained | lost) & (Qt::WindowMinimized | Qt::WindowMaximized))
     tidyLater((gained | lost) & Qt::WindowMinimized);
   if ((gained & Qt::WindowActive) && window == current_) {
@@ -265,6 +297,7 @@ void Workspace::forget(QMdiSubWindow* window) {
   windows_.removeOne(window);
   history_.removeOne(window);
   minimized_.removeOne(window);
+  uncount(window);
   if (maximizedBefore_ == window) maximizedBefore_ = nullptr;
   handOver(window);
   tidyLater(false);

@@ -7,6 +7,7 @@
 // which made thousands of windows take minutes to open and to close.
 
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -39,6 +40,9 @@ class Workspace : public QAbstractScrollArea {
   // a caption further down and right than the one before, back at the
   // corner before it would reach the edge.
   QPoint nextPlace(const QSize& size);
+  // Whether a shown window that is not minimized has its top left corner
+  // there; kept as windows move, so asking costs nothing.
+  bool cornerTaken(const QPoint& corner) const;
   // Side by side in rows and columns, minimized windows left alone.
   void tile();
   // Minimized windows along the bottom, left to right, row above row.
@@ -64,6 +68,8 @@ class Workspace : public QAbstractScrollArea {
   void step(int by);
   // Scroll bars and icons are brought up to date once the current event is
   // done, so that a burst of new or moved windows costs one pass.
+  void recount(QMdiSubWindow* window);
+  void uncount(QMdiSubWindow* window);
   void tidyLater(bool icons);
   void tidy();
   void updateExtent();
@@ -71,6 +77,10 @@ class Workspace : public QAbstractScrollArea {
   QList<QMdiSubWindow*> windows_;    // in the order they came
   QList<QMdiSubWindow*> history_;    // in the order they were activated, latest last
   QList<QMdiSubWindow*> minimized_;  // in the order they were minimized
+  // The corners of the shown windows that are not minimized: each such
+  // window's corner as counted, and how many windows have each corner.
+  QHash<QMdiSubWindow*, qint64> counted_;
+  QHash<qint64, int> corners_;
   QMdiSubWindow* current_ = nullptr;
   // The window that was maximized when another was activated: the newly
   // active one takes its place.

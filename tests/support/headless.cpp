@@ -15,6 +15,14 @@ Hwnd HeadlessWindows::createWindow(const WindowSpec& form) {
   return h;
 }
 
+bool HeadlessWindows::cornerTaken(bool inFrame, int x, int y) {
+  for (const auto& [handle, w] : windows)
+    if (w.form.inFrame == inFrame && w.visible && w.state != ShowState::Minimized &&
+        w.rect.left == x && w.rect.top == y)
+      return true;
+  return false;
+}
+
 void HeadlessWindows::destroyWindow(Hwnd w) {
   windows.erase(w);
   if (active_child == w) active_child = 0;

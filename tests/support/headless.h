@@ -144,6 +144,7 @@ class HeadlessWindows : public WindowServices {
   void activate(Hwnd w) override { active_child = w; }
   Hwnd activeChild() override { return active_child; }
   Rect windowRect(Hwnd w) override { return window(w).rect; }
+  bool cornerTaken(bool inFrame, int x, int y) override;
   Rect clientRect(Hwnd w) override;
   void moveWindow(Hwnd w, const Rect& r) override { window(w).rect = r; }
   void setOnTop(Hwnd w, bool onTop) override { window(w).onTop = onTop; }

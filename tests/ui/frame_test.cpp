@@ -34,6 +34,7 @@ class FrameTest : public QObject {
   void aFrameKeptFromALargerScreenFitsThisOne();
   void theWindowsOwnMenuItemsShowWhenItOpens();
   void controlF6StepsThroughTheWindowsInTheOrderTheyCame();
+  void aWindowsCornerIsTakenWhileItShowsThere();
 };
 
 namespace {
@@ -362,6 +363,31 @@ void FrameTest::controlF6StepsThroughTheWindowsInTheOrderTheyCame() {
     QTest::qWait(10);
     QCOMPARE(area->current(), subs[step.expected]);
   }
+}
+
+void FrameTest::aWindowsCornerIsTakenWhileItShowsThere() {
+  Frame frame(3);
+  ui::QtWindowServices& services = frame.services;
+  const Hwnd w = frame.windows[2];
+  const auto taken = [&](int x, int y) { return services.cornerTaken(true, x, y); };
+  QVERIFY(taken(20, 20));  // where the frame put it
+  services.moveWindow(w, Rect{50, 60, 250, 260});
+  QVERIFY(!taken(20, 20));
+  QVERIFY(taken(50, 60));
+  QVERIFY(!services.cornerTaken(false, 50, 60));  // not among the desktop windows
+  // A second window on the same corner keeps it when the first moves away.
+  services.moveWindow(frame.windows[1], Rect{50, 60, 250, 260});
+  services.moveWindow(w, Rect{70, 60, 270, 260});
+  QVERIFY(taken(50, 60));
+  services.moveWindow(frame.windows[1], Rect{0, 0, 200, 200});
+  QVERIFY(!taken(50, 60));
+  // Minimized, its corner is free; restored, taken again; closed, free.
+  services.show(w, ShowState::Minimized, false);
+  QVERIFY(!taken(70, 60));
+  services.show(w, ShowState::Normal, false);
+  QVERIFY(taken(70, 60));
+  services.destroyWindow(w);
+  QVERIFY(!taken(70, 60));
 }
 
 }  // namespace quib::test
