@@ -6,7 +6,7 @@ PACKAGES="g++ cmake ninja-build pkg-config libfmt-dev qt6-base-dev qt6-base-dev-
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-noto-cjk fonts-noto-color-emoji ngircd inspircd dante-server libsecret-1-dev
   gnome-keyring dbus-daemon dbus-bin libglib2.0-bin
   irssi tmux weechat-headless weechat-plugins clang libclang-rt-14-dev
-  finger fingerd socat netcat-openbsd"
+  finger fingerd socat netcat-openbsd xdotool"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
