@@ -253,9 +253,22 @@ void welcomed() {
   state.saslRunning = false;
 }
 
+namespace {
+
+// 900 and 901 put the mask and the account ahead of their text, which says
+// them again; a short line shows what it has.
+int saslTextToken(const ServerLine& line, int wanted) {
+  while (wanted > 3 && !line.tk.has(static_cast<std::size_t>(wanted))) --wanted;
+  return wanted;
+}
+
+}  // namespace
+
 void saslReply(ServerLine& line, int numeric) {
   switch (numeric) {
     case 900:  // logged in as
+      showReply(line, numeric, saslTextToken(line, 5));
+      break;
     case 908:  // the mechanisms the server has
       showReply(line, numeric, 3);
       break;
@@ -265,7 +278,7 @@ void saslReply(ServerLine& line, int numeric) {
       end();
       break;
     case 901:  // logged out
-      showReply(line, numeric, 3);
+      showReply(line, numeric, saslTextToken(line, 4));
       break;
     case 902:
     case 904:

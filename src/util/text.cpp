@@ -55,10 +55,10 @@ long long toNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::vector<std::string> blankWords(std::string_view text, std::size_t most) {
+std::vector<std::string> blankWords(std::string_view line, std::size_t most) {
   std::vector<std::string> words;
   if (most == 0) return words;
-  forEachWord(text, [&](std::string_view word) {
+  forEachWord(line, [&](std::string_view word) {
     words.emplace_back(word);
     return words.size() < most;
   });

@@ -33,21 +33,21 @@ std::string_view lastWord(std::string_view text);
 // then digits; no digits gives 0.
 long long toNumber(std::string_view text);
 
-// Hands the blank-separated words of text to take in order (runs of blanks
+// Hands the blank-separated words of line to take in order (runs of blanks
 // separate like one); stops early when take answers false.
 template <class Take>
-void forEachWord(std::string_view text, Take&& take) {
+void forEachWord(std::string_view line, Take&& take) {
   for (std::size_t at = 0;;) {
-    at = text.find_first_not_of(' ', at);
+    at = line.find_first_not_of(' ', at);
     if (at == std::string_view::npos) return;
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    if (!take(text.substr(at, end - at))) return;
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    if (!take(line.substr(at, end - at))) return;
     at = end;
   }
 }
 
-// The first most blank-separated words of text.
-std::vector<std::string> blankWords(std::string_view text,
+// The first most blank-separated words of line.
+std::vector<std::string> blankWords(std::string_view line,
                                     std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace quib

@@ -153,6 +153,9 @@ TEST_F(CapabilitiesTest, SaslPlainSendsTheAccountInChunksAndNeverShowsThePasswor
     EXPECT_EQ(joined, base64(std::string("alice\0alice\0", 12) + password));
     EXPECT_EQ(sent.back(), "CAP END");
     EXPECT_TRUE(statusHolds("SASL authentication successful"));
+    // The text alone: the mask and account ahead of it say nothing more.
+    EXPECT_FALSE(statusHolds("alice!a@h"));
+    EXPECT_TRUE(statusHolds("You are now logged in as alice"));
     for (const std::string& l : lines(status)) EXPECT_EQ(l.find(password), std::string::npos);
   }
 }
