@@ -63,8 +63,14 @@ class Started {
     for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // As a flood of joins comes: the loop runs between reads of some hundred
+  // windows each (in one long burst the toolkit's queue of posted events
+  // grows, and each new event is compared with those waiting).
   void open(Kind kind, int count) {
-    for (int i = 0; i < count; ++i) MakeNewWindow(windowName(kind, i));
+    for (int i = 0; i < count; ++i) {
+      MakeNewWindow(windowName(kind, i));
+      if (i % 100 == 99) settle();
+    }
     settle();
   }
   // The orderly end, as a close of the frame runs it.
