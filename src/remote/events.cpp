@@ -186,16 +186,12 @@ const RemoteIdentifier kIdentifiers[] = {
 
 const EventSpec* findevent(std::string_view name) {
   // Server lines raise the same few events over and over: the last one
-  // found is kept, under the name as it was asked.
-  static std::string lastName;
+  // found is tried first. No two names differ only in case, so it is the
+  // one the walk through the table would find.
   static const EventSpec* last = nullptr;
-  if (last && name == lastName) return last;
-  for (const EventSpec& e : kEvents) {
-    if (!equalsIgnoreCase(e.name, name)) continue;
-    lastName.assign(name);
-    last = &e;
-    return last;
-  }
+  if (last && equalsIgnoreCase(last->name, name)) return last;
+  for (const EventSpec& e : kEvents)
+    if (equalsIgnoreCase(e.name, name)) return last = &e;
   return nullptr;
 }
 
