@@ -492,7 +492,7 @@ void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
   QWidget* c = container(w);
   if (!c) return;
   c->setAttribute(Qt::WA_ShowWithoutActivating, !activateIt);
-  // The workspace activates whatever it shows, unless it is disabled while
+  // A window frame activates itself when shown, unless it is disabled while
   // it is shown: then the child that was active stays so, and one that is
   // to be active waits for its turn. The first child is activated as shown;
   // the active one is never disabled, which would send its focus elsewhere.

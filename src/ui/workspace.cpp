@@ -218,7 +218,7 @@ bool Workspace::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this, gone = QPointer<QMdiSubWindow>(window)] {
-              if (gone && gone->isHidden()) handOver(gone);
+              if (gone && gone->isHidden()) handOver(gone, gone->isMaximized());
             },
             Qt::QueuedConnection);
       }
@@ -273,20 +273,23 @@ void Workspace::stateChanged(QMdiSubWindow* window, Qt::WindowStates before,
   if ((gained & Qt::WindowActive) && window == current_) {
     if (QMdiSubWindow* was = std::exchange(maximizedBefore_, nullptr); was && was != window) {
       was->showNormal();
-      if (!window->isMaximized()) window->showMaximized();
+      maximizeNext_ = true;
     }
+    if (std::exchange(maximizeNext_, false) && !window->isMaximized()) window->showMaximized();
     emit windowActivated(window);
     // While the frame is inactive, so is the caption of its active window.
     if (!frameActive_) send(window, QEvent::WindowDeactivate);
   }
 }
 
-void Workspace::handOver(const QMdiSubWindow* window) {
+void Workspace::handOver(const QMdiSubWindow* window, bool maximized) {
   if (current_ != window) return;
   current_ = nullptr;
   for (auto it = history_.crbegin(); it != history_.crend(); ++it) {
     if (*it != window && !(*it)->isHidden()) {
+      maximizeNext_ = maximized;
       activate(*it);
+      maximizeNext_ = false;  // taken, or the window could not be activated
       return;
     }
   }
@@ -299,7 +302,7 @@ void Workspace::forget(QMdiSubWindow* window) {
   minimized_.removeOne(window);
   uncount(window);
   if (maximizedBefore_ == window) maximizedBefore_ = nullptr;
-  handOver(window);
+  handOver(window, false);
   tidyLater(false);
 }
 

@@ -62,8 +62,9 @@ class Workspace : public QAbstractScrollArea {
  private:
   void aboutToActivate(QMdiSubWindow* window);
   void stateChanged(QMdiSubWindow* window, Qt::WindowStates before, Qt::WindowStates after);
-  // The window activated before this one takes over from it.
-  void handOver(const QMdiSubWindow* window);
+  // The window activated before this one takes over from it, maximized if
+  // this one was.
+  void handOver(const QMdiSubWindow* window, bool maximized);
   void forget(QMdiSubWindow* window);
   void step(int by);
   // Scroll bars and icons are brought up to date once the current event is
@@ -85,6 +86,7 @@ class Workspace : public QAbstractScrollArea {
   // The window that was maximized when another was activated: the newly
   // active one takes its place.
   QMdiSubWindow* maximizedBefore_ = nullptr;
+  bool maximizeNext_ = false;  // the window activated next is maximized
   // Where the focus was in the active window when the frame lost it.
   QPointer<QWidget> focusBefore_;
   // As the frame's activation events say: a dialog of the frame's may be

@@ -220,6 +220,11 @@ void FrameTest::aMaximizedWindowHandsItsStateOn() {
   auto* frameWidget = area->window();
   frameWidget->resize(frameWidget->width() - 120, frameWidget->height() - 80);
   QTRY_COMPARE(subs[2]->size(), area->viewport()->size());
+  // Closed, it hands the state on to the window that takes over.
+  frame.services.destroyWindow(frame.windows[2]);
+  QTRY_COMPARE(area->current(), subs[1]);
+  QTRY_VERIFY(subs[1]->isMaximized());
+  QCOMPARE(subs[1]->size(), area->viewport()->size());
 }
 
 void FrameTest::theFramesActivationReachesOnlyTheActiveWindow() {
