@@ -330,6 +330,7 @@ def windows(smoke, screen, quib, scale, port, files):
     dialog(("alt+j",), "^Quib Channels Folder", "channels-folder", "the channels folder")
     dialog(("alt+l",), "^List Channels", "list-dialog", "the channels list criteria")
     dialog(("alt+d", "o"), "^Quib DCC Options", "dcc-options", "the DCC options dialog")
+    dialog(("alt+i",), "^Quib Online Timer", "online-timer", "the online timer dialog")
     dialog(("alt+h", "a"), "^About Quib", "about", "the About box")
     dialog(("alt+a",), "^Quib Aliases", "alias-editor", "the alias editor")
     dialog(("alt+p",), "^Quib Popups", "popup-editor", "the popup editor")
