@@ -17,34 +17,37 @@ namespace quib {
 
 namespace {
 
-// Where a nick stands in its channel: the rank of its highest prefix mode
-// (the count of prefix modes when it has none), its name ignoring case and
-// the order of arrival, which puts a newcomer after every equal name.
-struct Place {
-  std::size_t rank;
-  std::string name;  // lower case
-  std::uint64_t arrival;
-  auto operator<=>(const Place&) const = default;
-};
-
-// The places in channel order, each with its node in the record's nick list.
-// The tree also counts the places before any one of them, which is the
-// nick's index in the list box.
-using Order = __gnu_pbds::tree<Place, LineList::iterator, std::less<Place>, __gnu_pbds::rb_tree_tag,
-                               __gnu_pbds::tree_order_statistics_node_update>;
-
 // Prefix modes as bits by rank: bit 0 the highest.
 using ModeBits = std::uint32_t;
 constexpr std::size_t kMostPrefixModes = 32;
 
-struct Entry {
-  Place place;
-  ModeBits modes = 0;
+// Where a nick stands in its channel: the rank of its highest prefix mode
+// (the count of prefix modes when it has none), its name ignoring case and
+// the order of arrival, which puts a newcomer after every equal name. The
+// name is the channel's key for the nick, kept once.
+struct Place {
+  std::size_t rank;
+  std::string_view name;  // lower case
+  std::uint64_t arrival;
+  auto operator<=>(const Place&) const = default;
 };
 
+// A listed nick: its node in the record's nick list and its prefix modes.
+struct Listed {
+  LineList::iterator node;
+  ModeBits modes;
+};
+
+// The places in channel order. The tree also counts the places before any
+// one of them, which is the nick's index in the list box.
+using Order = __gnu_pbds::tree<Place, Listed, std::less<Place>, __gnu_pbds::rb_tree_tag,
+                               __gnu_pbds::tree_order_statistics_node_update>;
+
 struct ChannelIndex {
+  // Lower-case nick -> its place; the places' names are these keys, so the
+  // map is declared first and goes last.
+  std::unordered_map<std::string, Order::iterator> entries;
   Order order;
-  std::unordered_map<std::string, Entry> entries;  // lower-case nick -> where it is
   std::uint64_t arrivals = 0;
   std::size_t longest = 0;  // the longest entry measured for the list's width
 };
@@ -82,57 +85,22 @@ std::string displayOf(std::string_view nick, ModeBits modes) {
   return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
 }
 
-// Builds the index from the list as it stands. Needed only when the list was
-// changed without the functions here, or a new record took the address of a
-// closed one whose index was never dropped. A second entry of one nick is
-// dropped so that a nick has one place.
-void rebuild(ChannelIndex& ix, WindowRecord* rec) {
-  ix = ChannelIndex{};
-  for (auto it = rec->nicks.begin(); it != rec->nicks.end();) {
-    const ModeBits modes = modesOf(it->value);
-    Place place{rankOf(modes), toLower(it->text), ix.arrivals++};
-    if (ix.entries.count(place.name)) {
-      it = rec->nicks.rline(it);
-      continue;
-    }
-    ix.order.insert({place, it});
-    std::string key = place.name;
-    ix.entries.emplace(std::move(key), Entry{std::move(place), modes});
-    ++it;
-  }
-}
+using Found = std::unordered_map<std::string, Order::iterator>::iterator;
 
-ChannelIndex& indexOf(WindowRecord* rec) {
-  ChannelIndex& ix = indexes[rec];
-  if (ix.entries.size() != rec->nicks.size()) rebuild(ix, rec);
-  return ix;
-}
-
-using Found = std::unordered_map<std::string, Entry>::iterator;
-
-void removeEntry(ChannelIndex& ix, WindowRecord* rec, Found found) {
-  const auto ordered = ix.order.find(found->second.place);
-  const int index = static_cast<int>(ix.order.order_of_key(found->second.place));
-  rec->nicks.rline(ordered->second);
-  ix.order.erase(ordered);
-  ix.entries.erase(found);
-  if (rec->handle) ws().listRemove(rec->handle, index);
-}
-
-void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, ModeBits modes) {
-  Place place{rankOf(modes), toLower(nick), ix.arrivals++};
-  const auto next = ix.order.upper_bound(place);
-  const auto before = next == ix.order.end() ? rec->nicks.end() : next->second;
+// Puts the nick of a fresh entry at its place in the order, the list and
+// the list box.
+void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
+           ModeBits modes) {
+  const Place at{rankOf(modes), found->first, ix.arrivals++};
+  const auto placed = ix.order.insert({at, Listed{rec->nicks.end(), modes}}).first;
+  found->second = placed;
+  const auto next = std::next(placed);
   LineList one;
-  const auto node = one.aline(nick, false, statusOf(modes));
-  rec->nicks.iline(before, std::move(one));
-  const int index = static_cast<int>(ix.order.order_of_key(place));
-  ix.order.insert({place, node});
-  std::string key = place.name;
-  ix.entries.emplace(std::move(key), Entry{std::move(place), modes});
+  placed->second.node = one.aline(nick, false, statusOf(modes));
+  rec->nicks.iline(next == ix.order.end() ? rec->nicks.end() : next->second.node, std::move(one));
   if (!rec->handle) return;
   const std::string shown = displayOf(nick, modes);
-  ws().listInsert(rec->handle, index, shown);
+  ws().listInsert(rec->handle, static_cast<int>(ix.order.order_of_key(at)), shown);
   // Only a longer entry than any before is measured: a names reply of
   // thousands of nicks measures a handful.
   if (shown.size() > ix.longest) {
@@ -141,17 +109,65 @@ void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, Mod
   }
 }
 
+// Takes the nick out of the order, the list and the list box; its entry
+// stays. The list box hears of it once the order and the list agree.
+void unplace(ChannelIndex& ix, WindowRecord* rec, Found found) {
+  const int index = static_cast<int>(ix.order.order_of_key(found->second->first));
+  rec->nicks.rline(found->second->second.node);
+  ix.order.erase(found->second);
+  if (rec->handle) ws().listRemove(rec->handle, index);
+}
+
+void removeEntry(ChannelIndex& ix, WindowRecord* rec, Found found) {
+  unplace(ix, rec, found);
+  ix.entries.erase(found);
+}
+
+// Lists a nick not listed yet.
+void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, ModeBits modes) {
+  const auto found = ix.entries.try_emplace(toLower(nick)).first;
+  place(ix, rec, found, nick, modes);
+}
+
+// Builds the index from the list as it stands. Needed only when the list was
+// changed without the functions here, or a new record took the address of a
+// closed one whose index was never dropped. A second entry of one nick is
+// dropped so that a nick has one place.
+void rebuild(ChannelIndex& ix, WindowRecord* rec) {
+  ix.order.clear();
+  ix.entries.clear();
+  ix.arrivals = ix.longest = 0;
+  for (auto it = rec->nicks.begin(); it != rec->nicks.end();) {
+    const auto [found, fresh] = ix.entries.try_emplace(toLower(it->text));
+    if (!fresh) {
+      it = rec->nicks.rline(it);
+      continue;
+    }
+    const ModeBits modes = modesOf(it->value);
+    found->second =
+        ix.order.insert({Place{rankOf(modes), found->first, ix.arrivals++}, Listed{it, modes}})
+            .first;
+    ++it;
+  }
+}
+
+ChannelIndex& indexOf(WindowRecord* rec) {
+  ChannelIndex& ix = indexes[rec];
+  if (ix.order.size() != rec->nicks.size()) rebuild(ix, rec);
+  return ix;
+}
+
 // Gives a listed nick new modes: it moves only when its rank or status
 // changes, as nothing else of it shows, and is then listed as spelt here.
 void remode(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
             ModeBits modes) {
-  Entry& entry = found->second;
-  if (rankOf(modes) == entry.place.rank && statusOf(modes) == statusOf(entry.modes)) {
-    entry.modes = modes;
+  Listed& listed = found->second->second;
+  if (rankOf(modes) == found->second->first.rank && statusOf(modes) == statusOf(listed.modes)) {
+    listed.modes = modes;
     return;
   }
-  removeEntry(ix, rec, found);
-  insertEntry(ix, rec, nick, modes);
+  unplace(ix, rec, found);
+  place(ix, rec, found, nick, modes);
 }
 
 bool listable(const WindowRecord* rec, std::string_view nick) {
@@ -166,11 +182,10 @@ std::string nickDisplay(std::string_view nick, int status) {
 
 std::string nickListEntry(WindowRecord* rec, int index) {
   if (!rec || index < 0 || static_cast<std::size_t>(index) >= rec->nicks.size()) return {};
-  const ChannelIndex& ix = indexOf(rec);
-  const auto place = ix.order.find_by_order(static_cast<std::size_t>(index));
-  if (place == ix.order.end()) return {};
-  const auto entry = ix.entries.find(place->first.name);
-  return displayOf(place->second->text, entry == ix.entries.end() ? 0 : entry->second.modes);
+  ChannelIndex& ix = indexOf(rec);
+  const auto at = ix.order.find_by_order(static_cast<std::size_t>(index));
+  if (at == ix.order.end()) return {};
+  return displayOf(at->second.node->text, at->second.modes);
 }
 
 // Setting a status: a nick that has it already, or an op asked to become
@@ -181,7 +196,7 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   ChannelIndex& ix = indexOf(rec);
   const auto found = ix.entries.find(toLower(nick));
   const bool listed = found != ix.entries.end();
-  const int old = listed ? statusOf(found->second.modes) : 0;
+  const int old = listed ? statusOf(found->second->second.modes) : 0;
   switch (operation) {
     case kNickStatus:
       return old;
@@ -210,9 +225,9 @@ void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view mod
   ModeBits bits = 0;
   for (const char mode : modes) bits |= bitOf(mode);
   ChannelIndex& ix = indexOf(rec);
-  const auto found = ix.entries.find(toLower(nick));
-  if (found == ix.entries.end())
-    insertEntry(ix, rec, nick, bits);
+  const auto [found, fresh] = ix.entries.try_emplace(toLower(nick));
+  if (fresh)
+    place(ix, rec, found, nick, bits);
   else
     remode(ix, rec, found, nick, bits);
 }
@@ -222,7 +237,8 @@ bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on
   ChannelIndex& ix = indexOf(rec);
   const auto found = ix.entries.find(toLower(nick));
   if (found == ix.entries.end()) return false;
-  const ModeBits modes = on ? found->second.modes | bitOf(mode) : found->second.modes & ~bitOf(mode);
+  const ModeBits now = found->second->second.modes;
+  const ModeBits modes = on ? now | bitOf(mode) : now & ~bitOf(mode);
   remode(ix, rec, found, nick, modes);
   return true;
 }
@@ -234,7 +250,7 @@ std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
   if (found == ix.entries.end()) return std::nullopt;
   std::string letters;
   for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
-    if (found->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+    if (found->second->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
   return letters;
 }
 
