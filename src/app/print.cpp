@@ -3,6 +3,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/beeps.h"
 #include "app/find.h"
@@ -55,15 +56,26 @@ void setupScroll(WindowRecord* rec, int mode, const Rect& area) {
   if (rec->handle) ws().setScroll(rec->handle, rec->scrollMax, rec->scrollPos);
 }
 
+// A display row's text: the continuation's indent and its piece, allocated
+// at their size, as the buffer keeps the row for as long as it lives.
+std::string rowText(std::size_t indent, std::string_view piece) {
+  std::string row;
+  row.reserve(indent + piece.size());
+  row.append(indent, ' ').append(piece);
+  return row;
+}
+
 LineNode displayLine(const WindowRecord* rec, std::string text, TextStyle style, int pixelWidth,
                      int colour, std::uint64_t lineNo, int wrapWidth, int indent) {
   LineNode node;
   node.style = style;
   node.lineNo = lineNo;
-  node.wrapWidth = wrapWidth;
-  node.indent = indent;
+  // Wider than any text, a wrap width or a character width changes nothing.
+  constexpr int kWidest = std::numeric_limits<std::int16_t>::max();
+  node.wrapWidth = static_cast<std::int16_t>(std::min(wrapWidth, kWidest));
+  node.indent = static_cast<std::uint8_t>(std::clamp(indent, 0, kMaxIndent));
   node.pixelWidth = pixelWidth;
-  node.charWidthStamp = rec->charWidth;
+  node.charWidthStamp = static_cast<std::int16_t>(std::min(rec->charWidth, kWidest));
   node.value = colour;
   node.text = std::move(text);
   return node;
@@ -119,14 +131,13 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
 
   const int indent = std::clamp(c.tab, 0, kMaxIndent);
   const int width = std::max(c.mw, 0);
-  const std::string indentText(static_cast<std::size_t>(indent), ' ');
   const bool follow = following(rec);
   ++lmn;
 
   const Rect area = textArea(rec);
   const auto pieces = wrapText(rec, text, {width, indent, area.width()});
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::string line = i ? indentText + std::string(pieces[i].text) : std::string(pieces[i].text);
+    std::string line = rowText(i ? static_cast<std::size_t>(indent) : 0, pieces[i].text);
     appendLine(rec, std::move(line), pieces[i].style, area.width(), colour, width, indent);
     logLine(rec, pieces[i].text);
   }
@@ -341,11 +352,11 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
     it = rec->buffer.rline(it);
   }
   const Rect area = textArea(rec);
-  const std::string indentText(static_cast<std::size_t>(std::clamp(indent, 0, kMaxIndent)), ' ');
+  const auto indentWidth = static_cast<std::size_t>(std::clamp(indent, 0, kMaxIndent));
   LineList chain;
   const auto pieces = wrapText(rec, joined, {wrapWidth, indent, area.width()});
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    std::string text = i ? indentText + std::string(pieces[i].text) : std::string(pieces[i].text);
+    std::string text = rowText(i ? indentWidth : 0, pieces[i].text);
     chain.push(displayLine(rec, std::move(text), pieces[i].style, area.width(), colour, lineNo,
                            wrapWidth, indent));
   }
