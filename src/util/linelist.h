@@ -21,14 +21,17 @@ struct LineNode {
   // Logical line a display line belongs to (window buffers only). The counter
   // never repeats, so neighbouring logical lines are never mistaken for one.
   std::uint64_t lineNo = 0;
-  int wrapWidth = 0;  // fixed wrap width in characters, 0 = window width
-  int indent = 0;  // continuation indent in blanks
   int pixelWidth = 0;  // text-area width when wrapped
-  int charWidthStamp = 0;  // the window's average character width when wrapped
   int value = 0;  // colour index in buffers; the list's own payload elsewhere
+  // A buffer holds hundreds of thousands of nodes: the fields below are as
+  // narrow as what they hold, so a node takes 24 bytes beside its text.
+  std::int16_t wrapWidth = 0;  // fixed wrap width in characters, 0 = window width
+  std::int16_t charWidthStamp = 0;  // the window's average character width when wrapped
+  std::uint8_t indent = 0;  // continuation indent in blanks
   TextStyle style;  // buffers: the formatting in force where the display line starts
   std::string text;
 };
+static_assert(sizeof(LineNode) == 24 + sizeof(std::string));
 
 class LineList {
  public:
