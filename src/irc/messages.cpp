@@ -136,10 +136,11 @@ void channelText(ServerLine& line, WindowRecord* w) {
   line.mw = 0;
   line.tab = 3;
   line.DoHL = true;
-  // Text for the channel's ops (or voiced nicks) says so.
-  line.msg = statusPrefixLength(line.target())
-                 ? fmt::sprintf("<%s:%s>", line.sender(), line.target())
-                 : fmt::sprintf("<%s>", line.sender());
+  // Text for the channel's ops (or voiced nicks) says so. Put together by
+  // hand: formatting cost as much as the rest of the handler, on every line.
+  line.msg.assign("<").append(line.sender());
+  if (statusPrefixLength(line.target())) line.msg.append(":").append(line.target());
+  line.msg.append(">");
   stamp(line.msg, line);
   printinfo(line, 3);
   raiseEvent(line, "ON TEXT");
