@@ -24,13 +24,23 @@ constexpr std::size_t kMostPrefixModes = 32;
 // Where a nick stands in its channel: the rank of its highest prefix mode
 // (the count of prefix modes when it has none), its name ignoring case and
 // the order of arrival, which puts a newcomer after every equal name. The
-// name is the channel's key for the nick, kept once.
+// name is the channel's key for the nick, kept once. Its first eight bytes
+// as a number order names as the bytes do, so most comparisons of a walk
+// down the order take one step.
 struct Place {
   std::size_t rank;
+  std::uint64_t head;
   std::string_view name;  // lower case
   std::uint64_t arrival;
   auto operator<=>(const Place&) const = default;
 };
+
+Place placeOf(std::size_t rank, std::string_view name, std::uint64_t arrival) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < sizeof head; ++i)
+    head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0);
+  return {rank, head, name, arrival};
+}
 
 // A listed nick: its node in the record's nick list and its prefix modes.
 struct Listed {
@@ -91,7 +101,7 @@ using Found = std::unordered_map<std::string, Order::iterator>::iterator;
 // the list box.
 void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
            ModeBits modes) {
-  const Place at{rankOf(modes), found->first, ix.arrivals++};
+  const Place at = placeOf(rankOf(modes), found->first, ix.arrivals++);
   const auto placed = ix.order.insert({at, Listed{rec->nicks.end(), modes}}).first;
   found->second = placed;
   const auto next = std::next(placed);
@@ -145,7 +155,7 @@ void rebuild(ChannelIndex& ix, WindowRecord* rec) {
     }
     const ModeBits modes = modesOf(it->value);
     found->second =
-        ix.order.insert({Place{rankOf(modes), found->first, ix.arrivals++}, Listed{it, modes}})
+        ix.order.insert({placeOf(rankOf(modes), found->first, ix.arrivals++), Listed{it, modes}})
             .first;
     ++it;
   }
