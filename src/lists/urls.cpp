@@ -14,9 +14,10 @@ namespace quib {
 
 namespace {
 
-// Looked for in this order, each anywhere after the scan position.
-constexpr std::array<std::string_view, 5> kPatterns = {"http://", "www.", "ftp://", "ftp.",
-                                                       "gopher://"};
+// Looked for in this order, each anywhere after the scan position. Most
+// addresses shown today are https ones.
+constexpr std::array<std::string_view, 6> kPatterns = {"http://", "https://", "www.",
+                                                       "ftp://",  "ftp.",     "gopher://"};
 constexpr std::size_t kLongestAddress = 255;
 
 // Where an address ends: the printed punctuation around it, and any control
@@ -34,7 +35,7 @@ std::string_view afterScheme(std::string_view address) {
 
 // Whether text may hold an address: every pattern holds "://", "www." or
 // "ftp.". Most lines hold none, and are then spared the lower-cased copy
-// and the five searches.
+// and the searches.
 bool mayHoldAddress(std::string_view text) {
   if (text.find("://") != std::string_view::npos) return true;
   for (std::size_t dot = text.find('.', 3); dot != std::string_view::npos;

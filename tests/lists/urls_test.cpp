@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         CatchCase{"Plain", {}, "<bob> see http://a.example/x?y=1 now",
                   {"?:http://a.example/x?y=1URL:http://a.example/x?y=1"}},
         // Pattern order, not text order: the scan resumes after the http one.
+        CatchCase{"Https", {}, "<bob> read https://s.example/p, then www.w.example",
+                  {"?:https://s.example/pURL:https://s.example/p",
+                   "?:www.w.exampleURL:www.w.example"}},
         CatchCase{"WwwBeforeHttp", {}, "www.first.example and http://second.example",
                   {"?:http://second.exampleURL:http://second.example"}},
         CatchCase{"CapitalsKeptEndAtSemicolon", {}, "Go HTTP://Big.Example/Path;more",
