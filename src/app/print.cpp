@@ -239,8 +239,10 @@ void drawLine(const WindowRecord* rec, Canvas& canvas, const LineNode& line, std
       if (inverted) std::swap(ink.colour, ink.background);
       const std::string_view part = text.substr(at, end - at);
       canvas.text(x, y, part, ink);
-      x += ws().styledTextWidth(rec->font, part, ink.fontStyle);
       at = end;
+      // Where the line's last part ends matters to nothing.
+      if (at < run.to || &run != &runs.back())
+        x += ws().styledTextWidth(rec->font, part, ink.fontStyle);
     }
   }
 }
