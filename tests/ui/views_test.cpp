@@ -224,10 +224,16 @@ void ViewsTest::nickListPaintsAtTheFrameOnlyRowsThatShow() {
   QScrollBar* bar = view_->verticalScrollBar();
   const struct {
     const char* where;
+    int top;  // the first row shown
     const char* prefix;
     bool shows;
-  } cases[] = {{"below the rows shown", "zz", false}, {"at the top", "aa", true}};
+  } cases[] = {{"below the rows shown", 0, "zz", false},
+               {"at the top", 0, "aa", true},
+               {"below, scrolled down", 100, "zy", false},
+               {"above, scrolled down: the rows shown move", 100, "ab", true}};
   for (const auto& c : cases) {
+    bar->setValue(c.top);
+    nextFrames();
     const int before = bar->maximum();
     PaintCounter rows(view_->viewport());
     for (int i = 0; i < 20; ++i)
@@ -235,6 +241,7 @@ void ViewsTest::nickListPaintsAtTheFrameOnlyRowsThatShow() {
     nextFrames();
     QVERIFY2(rows.heights.size() == (c.shows ? 1u : 0u), c.where);
     QCOMPARE(bar->maximum(), before + 20);
+    QCOMPARE(bar->value(), c.top);
     QCOMPARE(shown(view_), logicOrder(rec));
     QVERIFY2(screenMatchesFreshPaint(view_->viewport()), c.where);
   }
