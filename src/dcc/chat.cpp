@@ -84,7 +84,7 @@ void DoChatCloseWindow(ChatSession* rec, std::string_view message) {
 }
 
 void DoConnectChat(ChatSession* rec) {
-  rec->state = ChatState::Connecting;
+  rec->state = ChatState::Dialing;
   const auto address = literalAddress(rec->peerAddress);
   if (!address) return cwerr("Unable to inet_addr!", rec);
   rec->socket = netSocketFor(*address);
@@ -96,7 +96,7 @@ void DoConnectChat(ChatSession* rec) {
 // The connection is open, whichever side made it.
 void established(ChatSession* rec, bool accepted) {
   rec->lastActivity = now();
-  rec->state = ChatState::Connected;
+  rec->state = ChatState::Open;
   chatprint(rec, "DCC Chat connection established", kError);
   PrintSP(rec->window, kNormal);
   if (rec->window) ws().enableInput(rec->window, true);
@@ -168,7 +168,7 @@ void PushChatChars(std::string_view bytes, ChatSession* rec) {
       rec->lineBuffer += c;
       if (rec->lineBuffer.size() > kMostLine) PrintChat(rec);
     }
-    if (!chatalive(rec) || rec->state != ChatState::Connected) return;
+    if (!chatalive(rec) || rec->state != ChatState::Open) return;
   }
 }
 
@@ -194,7 +194,7 @@ void DoChatClose(ChatSession* rec) {
 }
 
 void DoChatReceive(ChatSession* rec) {
-  if (rec->state != ChatState::Connected) return;
+  if (rec->state != ChatState::Open) return;
   rec->lastActivity = now();
   char buffer[kMostRead];
   const long got = netRecv(rec->socket, buffer, sizeof buffer);
@@ -206,7 +206,7 @@ void DoChatReceive(ChatSession* rec) {
 
 // The socket has room again.
 void DoChatSend(ChatSession* rec) {
-  if (rec->state != ChatState::Connected) return;
+  if (rec->state != ChatState::Open) return;
   if (rec->fileServer) return DoServeSend(rec);
   if (rec->pendingLine.empty()) return;
   const std::string line = std::exchange(rec->pendingLine, {});
@@ -398,7 +398,7 @@ int SendChat(Hwnd window, std::string_view text) {
   ChatSession* rec = cval(window);
   if (!rec) return 0;
   rec->lastActivity = now();
-  if (rec->socket == NoSocket || rec->state != ChatState::Connected) return 0;
+  if (rec->socket == NoSocket || rec->state != ChatState::Open) return 0;
   const long sent = netSend(rec->socket, text);
   if (sent == static_cast<long>(text.size())) return 1;
   if (rec->fileServer) return 0;
@@ -416,13 +416,13 @@ Hwnd findchat(std::string_view nick, bool remote, bool* active) {
   *active = false;
   if (remote && chatalive(csi) && !csi->fileServer && equalsIgnoreCase(csi->nick, nick) &&
       csi->state != ChatState::Idle) {
-    *active = csi->state == ChatState::Connected;
+    *active = csi->state == ChatState::Open;
     return csi->window;
   }
   ChatSession* first = nullptr;
   for (const auto& rec : szcs) {
     if (rec->fileServer || !rec->window || !equalsIgnoreCase(rec->nick, nick)) continue;
-    if (rec->state == ChatState::Connected) {
+    if (rec->state == ChatState::Open) {
       *active = true;
       return rec->window;
     }
@@ -471,7 +471,7 @@ void chatmessage(Hwnd, int message, std::intptr_t sock, std::intptr_t word) {
       if (!error && rec->state == ChatState::Listening) DoEstablishChat(rec);
       break;
     case dccmsg::ChatConnected:
-      if (rec->state != ChatState::Connecting) break;
+      if (rec->state != ChatState::Dialing) break;
       // A connect that fails is said, rather than leaving the window waiting.
       if (error) {
         cwerr("Unable to connect to client!", rec);
@@ -484,7 +484,7 @@ void chatmessage(Hwnd, int message, std::intptr_t sock, std::intptr_t word) {
         DoChatReceive(rec);
       else if (event == NetWrite)
         DoChatSend(rec);
-      else if (rec->state == ChatState::Connected)
+      else if (rec->state == ChatState::Open)
         DoChatClose(rec);
       break;
     default: break;

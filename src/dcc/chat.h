@@ -19,8 +19,8 @@ namespace quib {
 enum class ChatState {
   Idle = 0,        // no connection: finished, failed or not started
   Listening = 1,   // our offer went out; waiting for the peer
-  Connecting = 2,  // connecting to the peer's offer
-  Connected = 3,
+  Dialing = 2,     // connecting to the peer's offer
+  Open = 3,        // connected: lines go both ways
   TakeOver = 4,    // the peer offered while our offer to them listened
   AskPending = 5,  // a request waits for the user or the auto-accept rule
 };

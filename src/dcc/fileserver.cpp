@@ -61,7 +61,7 @@ bool dss(ChatSession* rec, std::string_view text) {
   if (text.empty()) return true;
   rec->pendingLine.assign(text);
   flush(rec);
-  return chatalive(rec) && rec->state == ChatState::Connected;
+  return chatalive(rec) && rec->state == ChatState::Open;
 }
 
 void reply(ServedFolder& f, std::string text) {
@@ -339,7 +339,7 @@ bool fileServerWith(std::string_view nick) {
 
 void serveopened(ChatSession* rec) {
   if (opt.lfe) chatevent(rec, "ON SERVOPEN");
-  if (!chatalive(rec) || rec->state != ChatState::Connected) return;
+  if (!chatalive(rec) || rec->state != ChatState::Open) return;
   rec->served.step = ServeStep::Banner;
   DoServeSend(rec);
 }
@@ -379,7 +379,7 @@ void dofcommand(ChatSession* rec, std::string_view line) {
 }
 
 void DoServeSend(ChatSession* rec) {
-  while (chatalive(rec) && rec->state == ChatState::Connected) {
+  while (chatalive(rec) && rec->state == ChatState::Open) {
     ServedFolder& f = rec->served;
     switch (f.step) {
       case ServeStep::Waiting:
@@ -466,7 +466,7 @@ void tickfileservers() {
     if (opt.tod3 > kWarnBefore && idle >= opt.tod3 - kWarnBefore && idle <= opt.tod3 &&
         f.warnedFor != rec->lastActivity) {
       f.warnedFor = rec->lastActivity;
-      if (rec->state == ChatState::Connected && f.step == ServeStep::Waiting) {
+      if (rec->state == ChatState::Open && f.step == ServeStep::Waiting) {
         reply(f, "Closing Idle connection in 30 seconds...\n");
         DoServeSend(rec);
       }

@@ -181,7 +181,7 @@ TEST_F(Asking, AChatRequestIsAskedAboutAndDroppedUnlessAccepted) {
       continue;
     }
     ASSERT_TRUE(connects(raw));
-    ASSERT_TRUE(runUntil([&] { return szcs.front()->state == ChatState::Connected; }));
+    ASSERT_TRUE(runUntil([&] { return szcs.front()->state == ChatState::Open; }));
     const Lines shown = chatText();
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Client: bob (127.0.0.1)"), shown.end());
     ChildClose(exists("Chat with bob")->handle);

@@ -119,7 +119,7 @@ TEST_F(FileServer, ThePeerNeverLeavesTheServedFolder) {
   // Lines of 10,000 bytes and binary garbage are only more unknown commands.
   raw.send(std::string(10000, 'x') + "\n" + std::string("\x00\xff\x01\x80 \x1b[2J\n", 10));
   EXPECT_EQ(say("help", "exit\n").substr(0, 17), "Invalid command.\n");
-  EXPECT_EQ(server()->state, ChatState::Connected);
+  EXPECT_EQ(server()->state, ChatState::Open);
 }
 
 TEST_F(FileServer, ChangesIntoSubfoldersIgnoringCaseAndShowsTheirInfo) {

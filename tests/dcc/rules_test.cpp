@@ -59,7 +59,7 @@ TEST_F(DccRules, AFifthChatWithOneNickIsRefusedAndOurOwnOfferIsTakenOver) {
   for (int i = 0; i < 4; ++i) {
     auto& rec = *szcs.emplace_back(std::make_unique<ChatSession>());
     rec.nick = "Bob";
-    rec.state = ChatState::Connected;
+    rec.state = ChatState::Open;
   }
   request("DCC CHAT chat 2130706433 5000");
   EXPECT_EQ(last(status), "DCC Chat from bob rejected (max. chat sessions open)");
@@ -71,7 +71,7 @@ TEST_F(DccRules, AFifthChatWithOneNickIsRefusedAndOurOwnOfferIsTakenOver) {
   request("DCC CHAT chat 2130706433 " + std::to_string(raw.listen()));
   ASSERT_EQ(szcs.size(), 1u);
   EXPECT_TRUE(runUntil([&] { return raw.accept(); }));
-  EXPECT_TRUE(runUntil([&] { return szcs.front()->state == ChatState::Connected; }));
+  EXPECT_TRUE(runUntil([&] { return szcs.front()->state == ChatState::Open; }));
 }
 
 TEST_F(DccRules, ChatLinesAreCutCleanedAndShownByKind) {
@@ -79,7 +79,7 @@ TEST_F(DccRules, ChatLinesAreCutCleanedAndShownByKind) {
   RawPeer raw;
   request("DCC CHAT chat 2130706433 " + std::to_string(raw.listen()));
   ASSERT_TRUE(runUntil([&] { return raw.accept(); }));
-  ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Connected; }));
+  ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Open; }));
   const std::size_t before = chatText().size();
   raw.send("a\tb\r\n" + std::string(1000, 'x') + "\n\x01" "ACTION hello\x01\n\x01" "ACTION\x01\n"
            "\x01" "SOUND \nbye");
@@ -110,7 +110,7 @@ TEST_F(DccRules, ASoundGoesOverTheChatAndOneFromThePeerPlaysHere) {
   RawPeer raw;
   request("DCC CHAT chat 2130706433 " + std::to_string(raw.listen()));
   ASSERT_TRUE(runUntil([&] { return raw.accept(); }));
-  ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Connected; }));
+  ASSERT_TRUE(runUntil([&] { return !szcs.empty() && szcs.front()->state == ChatState::Open; }));
   sent();
   // Typed in the status window to =nick, and in the chat window itself.
   processInput(status, "/sound =bob hi.wav hey");

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, ends) != 0) std::abort();
   ::close(rec->socket);
   rec->socket = ends[0];
-  rec->state = quib::ChatState::Connected;
+  rec->state = quib::ChatState::Open;
   quib::serveopened(rec);
   runOutput(rec, ends[1]);
   std::string_view input(reinterpret_cast<const char*>(data), size);
