@@ -20,8 +20,8 @@ class LinksTest : public LineTest {
  protected:
   // One LINKS reply: (server, hub, hops and description) per line.
   void links(const std::vector<std::array<const char*, 3>>& servers) {
-    for (const auto& [server, hub, rest] : servers)
-      line(fmt::sprintf(":irc.test 364 me %s %s :%s", server, hub, rest));
+    for (const auto& [name, hub, rest] : servers)
+      line(fmt::sprintf(":irc.test 364 me %s %s :%s", name, hub, rest));
     line(":irc.test 365 me * :End of LINKS list");
   }
   Lines rows() const { return win.windows.at(linkswin).list; }

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatchCase{"ShellCharacters", {}, "http://x.example/$(id)`ls`|rm \"q\"",
                   {"?:http://x.example/$URL:http://x.example/$"}},
         CatchCase{"NoAddress", {}, "nothing to see here: httpx ftp wwwdot", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(UrlTest, NothingIsCaughtWhileTheCatcherIsOff) {
   Print(statwin, "http://off.example", 0);

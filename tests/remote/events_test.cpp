@@ -127,11 +127,11 @@ TEST_F(EventsTest, AnswersToACrowdAreLimited) {
   EXPECT_GE(all.size(), 1u);
   EXPECT_LE(all.size() + wsln.numlines(), static_cast<std::size_t>(kAutoReplies))
       << ::testing::PrintToString(all);
-  const Lines status = text(this->status);
-  EXPECT_EQ(std::count(status.begin(), status.end(),
+  const Lines shown = text(status);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(),
                        "*** Too many automatic replies: the rest are dropped for a moment"),
-            1) << ::testing::PrintToString(status);
-  const auto echoed = std::count_if(status.begin(), status.end(), [](const std::string& l) {
+            1) << ::testing::PrintToString(shown);
+  const auto echoed = std::count_if(shown.begin(), shown.end(), [](const std::string& l) {
     return l.starts_with("-> ");
   });
   EXPECT_EQ(static_cast<std::size_t>(echoed), all.size() + wsln.numlines());

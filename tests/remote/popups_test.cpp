@@ -242,8 +242,8 @@ TEST_F(PopupTest, BrokenPopupFilesLoad) {
     std::string line = std::string(static_cast<std::size_t>(i * 7 % 13), '.');
     line += i % 5 == 0 ? "Item" + std::to_string(i) + ":/t " + std::to_string(i) : "Title";
     if (i % 97 == 0) line += "{";
-    for (int b = 1; b < 32; ++b)
-      if ((i + b) % 11 == 0) line += static_cast<char>(b == 10 || b == 13 ? 0x7f : b);
+    for (int c = 1; c < 32; ++c)
+      if ((i + c) % 11 == 0) line += static_cast<char>(c == 10 || c == 13 ? 0x7f : c);
     line += static_cast<char>(0x80 + i % 128);
     file += "n" + std::to_string(i) + "=" + (i == 0 ? std::string("First:/t first") : line) + "\n";
   }

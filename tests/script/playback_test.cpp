@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "[a]\nfirst\n[intro]\nhello\n\nthere\n[b]\nlater\n",
                  "/play -tintro #a f.txt",
                  {"PRIVMSG #a :hello", "PRIVMSG #a :there"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(Playback, ALongLineIsCutAndTheNextLineFollows) {
   writeFile("long.txt", std::string(100 * 1024, 'x') + "\nnext\n");

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         ConnectCase{"ALongChannelIsCut", true, false, "irc.test", "#" + std::string(200, 'c'),
                     {"JOIN #" + std::string(89, 'c')}, "old", "", 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST_F(Dde, TheNameIsTakenGivenUpAndNeverTakenFromAnother) {
   EXPECT_EQ(ddeBusName("Quib"), "quib32.dde.Quib");

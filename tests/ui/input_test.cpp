@@ -223,8 +223,8 @@ void InputTest::typedLinesReachTheOtherUser() {
   type(line, "/spin");
   QVERIFY(!forced);
   bool halted = false;
-  for (const LineNode& shown : statusRecord()->buffer)
-    halted = halted || shown.text == "* Break: command halted!";
+  for (const LineNode& node : statusRecord()->buffer)
+    halted = halted || node.text == "* Break: command halted!";
   QVERIFY(halted);
   type(line, "after the break");
   QVERIFY(otherSees("PRIVMSG #quibtest :after the break"));
