@@ -39,7 +39,7 @@ void addSeconds(long long seconds) {
 void startAtZero() {
   opt.olth = opt.oltm = opt.olts = 0;
   oltimer = std::time(nullptr);
-  text.lastreset = cutTo(calendarText(oltimer, true).value_or(""), kLastResetMax);
+  textValues.lastreset = cutTo(calendarText(oltimer, true).value_or(""), kLastResetMax);
 }
 
 // The caption shows the time only while connected.
@@ -75,7 +75,7 @@ std::string onlinetime() {
 }
 
 std::string lastresettext() {
-  return text.lastreset.empty() ? std::string("[no date]") : text.lastreset;
+  return textValues.lastreset.empty() ? std::string("[no date]") : textValues.lastreset;
 }
 
 OnlineTimerEdit::OnlineTimerEdit()
@@ -85,7 +85,7 @@ OnlineTimerEdit::OnlineTimerEdit()
       oltm_(opt.oltm),
       olts_(opt.olts),
       counted_(countedTotal),
-      lastreset_(text.lastreset) {
+      lastreset_(textValues.lastreset) {
   editing = this;
 }
 
@@ -96,7 +96,7 @@ OnlineTimerEdit::~OnlineTimerEdit() {
 void OnlineTimerEdit::connectionReset() {
   olth_ = oltm_ = olts_ = 0;
   counted_ = countedTotal;
-  lastreset_ = text.lastreset;
+  lastreset_ = textValues.lastreset;
 }
 
 void OnlineTimerEdit::setCounting(bool on) {
@@ -124,7 +124,7 @@ void OnlineTimerEdit::cancel() {
   opt.oltm = oltm_;
   opt.olts = olts_;
   addSeconds(countedTotal - counted_);
-  text.lastreset = lastreset_;
+  textValues.lastreset = lastreset_;
   refreshCaption();
 }
 

@@ -81,7 +81,7 @@ bool FrameClose(bool ask) {
   if (ShuttingDown) return true;  // a close that arrives while the frame goes
   if (ask && !confirmed()) return false;
   if (Connected && Sock >= 0)
-    Sendline(fmt::sprintf("QUIT :%s\n", text.quit.empty() ? "Leaving" : text.quit), 0);
+    Sendline(fmt::sprintf("QUIT :%s\n", textValues.quit.empty() ? "Leaving" : textValues.quit), 0);
   stopTimers();
   ws().hideFrame();
   ShuttingDown = true;

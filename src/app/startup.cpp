@@ -108,11 +108,11 @@ bool StartUp(std::string_view commandLine) {
   setSaveFailureReport(reportFailedSave);
   loadini();
   lifecycle::announce(lifecycle::Moment::SettingsLoaded);
-  setHighlightWords(text.highlight);
-  setSeparator(text.linesep);
+  setHighlightWords(textValues.highlight);
+  setSeparator(textValues.linesep);
   if (!InitializeInstance()) return false;
-  ws().setFrameCaption(text.aptitle.empty() ? std::string(kAppName)
-                                            : fmt::sprintf("%s %s", kAppName, text.aptitle));
+  ws().setFrameCaption(textValues.aptitle.empty() ? std::string(kAppName)
+                                            : fmt::sprintf("%s %s", kAppName, textValues.aptitle));
   ws().setMenuChecked(cmd::StripCodes, opt.nocodes != 0);
   updateConnectMenu();
   ws().setMenuEnabled(cmd::Connect, false);

@@ -136,15 +136,15 @@ void loadbrowserandfinger() {
 }
 
 void loadtext() {
-  text.highlight = ini("Text", "highlight", "", 700);
-  text.lastreset = ini("Text", "lastreset", "", 60);
-  text.aptitle = ini("Text", "aptitle", "", 256);
+  textValues.highlight = ini("Text", "highlight", "", 700);
+  textValues.lastreset = ini("Text", "lastreset", "", 60);
+  textValues.aptitle = ini("Text", "aptitle", "", 256);
   // Without a command character no typed line could be a command.
-  text.commandchar = ini("Text", "commandchar", "/", 2);
-  if (text.commandchar.empty()) text.commandchar = "/";
-  text.linesep = ini("Text", "linesep", "-", 30);
-  text.finger = ini("Text", "finger", "", 256);
-  text.quit = ini("Text", "quit", "", 256);
+  textValues.commandchar = ini("Text", "commandchar", "/", 2);
+  if (textValues.commandchar.empty()) textValues.commandchar = "/";
+  textValues.linesep = ini("Text", "linesep", "-", 30);
+  textValues.finger = ini("Text", "finger", "", 256);
+  textValues.quit = ini("Text", "quit", "", 256);
 }
 
 void loaddirs() {
@@ -341,7 +341,7 @@ void loadini() {
   // stored file keeps what it says.
   if (fresh) {
     opt.highlight = 1;
-    if (text.highlight.empty()) text.highlight = "$me";
+    if (textValues.highlight.empty()) textValues.highlight = "$me";
   }
   loaddirs();
   loadclicks();

@@ -53,13 +53,13 @@ bool saveoptions() {
 
 bool savetext() {
   ProfileBatch batch;
-  const bool ok = replace("Text", {{"highlight", text.highlight},
-                                   {"lastreset", text.lastreset},
-                                   {"aptitle", text.aptitle},
-                                   {"commandchar", text.commandchar},
-                                   {"linesep", storedSeparator(text.linesep)},
-                                   {"finger", text.finger},
-                                   {"quit", text.quit}});
+  const bool ok = replace("Text", {{"highlight", textValues.highlight},
+                                   {"lastreset", textValues.lastreset},
+                                   {"aptitle", textValues.aptitle},
+                                   {"commandchar", textValues.commandchar},
+                                   {"linesep", storedSeparator(textValues.linesep)},
+                                   {"finger", textValues.finger},
+                                   {"quit", textValues.quit}});
   return savefiles() && ok;
 }
 

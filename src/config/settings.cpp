@@ -29,7 +29,7 @@ bool ufw = false;
 std::string szSOCKShn, szSOCKSuid, szSOCKSpw;
 int SOCKS_PORT = kSocksPort;
 
-TextSettings text;
+TextSettings textValues;
 bool fswarning = true;
 ClickSettings clicks;
 WaveSettings waves;
@@ -58,7 +58,7 @@ void resetSettings() {
   szSOCKSuid.clear();
   szSOCKSpw.clear();
   SOCKS_PORT = kSocksPort;
-  text = TextSettings{};
+  textValues = TextSettings{};
   fswarning = true;
   clicks = ClickSettings{};
   waves = WaveSettings{};

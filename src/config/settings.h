@@ -61,7 +61,7 @@ struct TextSettings {
   std::string finger;         // CTCP FINGER reply
   std::string quit;           // quit message
 };
-extern TextSettings text;
+extern TextSettings textValues;
 
 // [FileServer] Warning: warn file-server users before they may act.
 extern bool fswarning;

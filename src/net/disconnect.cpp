@@ -23,7 +23,7 @@ constexpr int kFreshConnectMs = 100;
 constexpr int kReconnectMs = 1000;
 
 std::string quitline() {
-  return text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit);
+  return textValues.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", textValues.quit);
 }
 
 void stopconnecting() {

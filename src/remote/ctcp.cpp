@@ -156,7 +156,7 @@ void halibutrequest(ServerLine& line, WindowRecord*, std::string_view) {
 void aboutme(ServerLine& line, std::string_view word) {
   const long idle = static_cast<long>(std::time(nullptr) - lastkp);
   std::string shown = fmt::sprintf("%s (%s) Idle %ld seconds", szUser, szEmail, idle);
-  if (!text.finger.empty()) shown += fmt::sprintf(" (%s)", text.finger);
+  if (!textValues.finger.empty()) shown += fmt::sprintf(" (%s)", textValues.finger);
   answer(line, word, shown);
 }
 

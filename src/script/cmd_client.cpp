@@ -201,9 +201,9 @@ int dologcommand(CommandCall& call) {
 }
 
 int dotitlebarcommand(CommandCall& call) {
-  text.aptitle = cutTo(call.from(1), kTitleMax);
-  ws().setFrameCaption(text.aptitle.empty() ? std::string(kAppName)
-                                            : fmt::sprintf("%s %s", kAppName, text.aptitle));
+  textValues.aptitle = cutTo(call.from(1), kTitleMax);
+  ws().setFrameCaption(textValues.aptitle.empty() ? std::string(kAppName)
+                                            : fmt::sprintf("%s %s", kAppName, textValues.aptitle));
   return 1;
 }
 

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kNickSlot = 100;
 
 std::string quitline() {
-  return text.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", text.quit);
+  return textValues.quit.empty() ? std::string("QUIT :Leaving\n") : fmt::sprintf("QUIT :%s\n", textValues.quit);
 }
 
 bool alldigits(std::string_view word) {

@@ -68,7 +68,7 @@ struct Stage {
 Stage stage;
 
 char commandcharacter() {
-  return text.commandchar.empty() ? '/' : text.commandchar[0];
+  return textValues.commandchar.empty() ? '/' : textValues.commandchar[0];
 }
 
 void copylines(Invocation& inv, const LineList& lines) {

@@ -178,8 +178,8 @@ std::string oneline(std::string_view value, std::size_t max) {
 }
 
 std::string caption() {
-  return text.aptitle.empty() ? std::string(kAppName)
-                              : fmt::sprintf("%s %s", kAppName, text.aptitle);
+  return textValues.aptitle.empty() ? std::string(kAppName)
+                              : fmt::sprintf("%s %s", kAppName, textValues.aptitle);
 }
 
 void storenotify(const OptionsForm& form, int wasNotify) {
@@ -279,10 +279,10 @@ OptionsForm openoptions() {
   f.sendTopic = opt.sutwa ? 1 : 0;
   f.viewOnClick = opt.uedit ? 1 : 0;
   f.browser = equalsIgnoreCase(szBrowser, "unknown") ? std::string() : szBrowser;
-  f.highlightWords = text.highlight;
+  f.highlightWords = textValues.highlight;
   f.perform = texts(szperform);
-  f.fingerReply = text.finger;
-  f.quitMessage = text.quit;
+  f.fingerReply = textValues.finger;
+  f.quitMessage = textValues.quit;
   f.logFolder = szLBF;
   f.dde = ddeServerOn;
   f.ddeName = szDDEName;
@@ -290,15 +290,15 @@ OptionsForm openoptions() {
   f.fingerServer = opt.fident != 0;
   f.fingerFile = szFFile;
   f.tipDelay = fmt::sprintf("%d", opt.timdelay);
-  f.separator = text.linesep;
-  f.commandPrefix = text.commandchar;
+  f.separator = textValues.linesep;
+  f.commandPrefix = textValues.commandchar;
   f.scrollback = fmt::sprintf("%d", opt.sbbs);
-  f.title = text.aptitle;
+  f.title = textValues.aptitle;
   // Shown only at opening: an empty perform list is not performed, an empty
   // word list highlights nothing.
   for (std::size_t i = 0; i < kSwitchFields.size(); ++i) {
     if (kSwitchFields[i].member == &Options::perform && szperform.empty()) f.switches[i] = false;
-    if (kSwitchFields[i].member == &Options::highlight && squeezed(text.highlight).empty())
+    if (kSwitchFields[i].member == &Options::highlight && squeezed(textValues.highlight).empty())
       f.switches[i] = false;
   }
   return f;
@@ -352,19 +352,19 @@ bool storeoptions(OptionsForm f) {
   const std::string words = squeezed(oneline(f.highlightWords, kHighlightMax));
   if (words.empty()) {
     opt.highlight = 0;
-    text.highlight.clear();
+    textValues.highlight.clear();
     hlt.clear();
   } else {
-    text.highlight = toLower(words);
-    setHighlightWords(text.highlight);
+    textValues.highlight = toLower(words);
+    setHighlightWords(textValues.highlight);
   }
 
   szperform = linelist(f.perform);
   if (szperform.empty()) opt.perform = 0;
   ok = savesection(szperform, "Perform", "n", 0) && ok;
 
-  text.quit = oneline(f.quitMessage, kPathFieldMax);
-  text.finger = oneline(f.fingerReply, kPathFieldMax);
+  textValues.quit = oneline(f.quitMessage, kPathFieldMax);
+  textValues.finger = oneline(f.fingerReply, kPathFieldMax);
   szLBF = oneline(f.logFolder, kPathFieldMax);
   szFFile = oneline(f.fingerFile, kPathFieldMax);
   if (szFFile.empty()) szFFile = szPATH + "finger.txt";
@@ -377,12 +377,12 @@ bool storeoptions(OptionsForm f) {
   }
 
   opt.timdelay = bounded(f.tipDelay, 1, kMostInt);
-  text.linesep = oneline(f.separator, kSeparatorFieldMax);
-  setSeparator(text.linesep);
+  textValues.linesep = oneline(f.separator, kSeparatorFieldMax);
+  setSeparator(textValues.linesep);
   const std::string prefix = oneline(f.commandPrefix, 1);
-  text.commandchar = prefix.empty() || prefix == " " ? "/" : prefix;
+  textValues.commandchar = prefix.empty() || prefix == " " ? "/" : prefix;
   opt.sbbs = bounded(f.scrollback, kLeastScrollback, kMostScrollback);
-  text.aptitle = oneline(f.title, kTitleFieldMax);
+  textValues.aptitle = oneline(f.title, kTitleFieldMax);
   ws().setFrameCaption(caption());
   ws().showToolbar(opt.tbar != 0);
 

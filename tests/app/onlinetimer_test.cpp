@@ -100,7 +100,7 @@ TEST_F(OnlineTimerTest, AConnectionStartsTheTimeAgainUnlessItIsKept) {
     opt.olt = c.olt;
     opt.oltc = c.oltc;
     setTime(3, 4, 5);
-    text.lastreset = "Mon Jan  1 00:00:00 2024";
+    textValues.lastreset = "Mon Jan  1 00:00:00 2024";
     Connected = false;
     Connecting = true;
     const std::time_t before = std::time(nullptr);
@@ -108,21 +108,21 @@ TEST_F(OnlineTimerTest, AConnectionStartsTheTimeAgainUnlessItIsKept) {
     EXPECT_EQ(onlinetime(), c.time);
     EXPECT_EQ(caption(), c.caption);
     if (!c.reset) {
-      EXPECT_EQ(text.lastreset, "Mon Jan  1 00:00:00 2024");
+      EXPECT_EQ(textValues.lastreset, "Mon Jan  1 00:00:00 2024");
       continue;
     }
     // The calendar text of the moment, which may have turned a second.
     const std::vector<std::string> now = {*calendarText(before, true),
                                           *calendarText(before + 1, true)};
-    EXPECT_NE(std::find(now.begin(), now.end(), text.lastreset), now.end()) << text.lastreset;
+    EXPECT_NE(std::find(now.begin(), now.end(), textValues.lastreset), now.end()) << textValues.lastreset;
     EXPECT_LE(before, oltimer);
   }
 }
 
 TEST_F(OnlineTimerTest, LastResetReadsNoDateWhenNoneIsKnown) {
-  text.lastreset.clear();
+  textValues.lastreset.clear();
   EXPECT_EQ(lastresettext(), "[no date]");
-  text.lastreset = "Tue Feb  2 10:00:00 2027";
+  textValues.lastreset = "Tue Feb  2 10:00:00 2027";
   EXPECT_EQ(lastresettext(), "Tue Feb  2 10:00:00 2027");
 }
 
@@ -132,12 +132,12 @@ TEST_F(OnlineTimerTest, CancelGivesBackWhatTheDialogStartedWithAndOkStoresIt) {
   opt.olt = 1;
   opt.oltc = 0;
   setTime(1, 2, 3);
-  text.lastreset = "Mon Jan  1 00:00:00 2024";
+  textValues.lastreset = "Mon Jan  1 00:00:00 2024";
   {
     OnlineTimerEdit edit;
     edit.reset();
     EXPECT_EQ(onlinetime(), "00:00:00");
-    EXPECT_NE(text.lastreset, "Mon Jan  1 00:00:00 2024");
+    EXPECT_NE(textValues.lastreset, "Mon Jan  1 00:00:00 2024");
     EXPECT_EQ(caption(), "Status: bob [+i] on irc.example.org (00:00)");
     onlineClock(10);
     edit.setCounting(false);
@@ -147,7 +147,7 @@ TEST_F(OnlineTimerTest, CancelGivesBackWhatTheDialogStartedWithAndOkStoresIt) {
   }
   EXPECT_EQ(opt.olt, 1);
   EXPECT_EQ(onlinetime(), "01:02:13");
-  EXPECT_EQ(text.lastreset, "Mon Jan  1 00:00:00 2024");
+  EXPECT_EQ(textValues.lastreset, "Mon Jan  1 00:00:00 2024");
   EXPECT_EQ(caption(), "Status: bob [+i] on irc.example.org (01:02)");
   EXPECT_FALSE(hasSection("Text", szINI));  // Cancel saves nothing
 
@@ -156,9 +156,9 @@ TEST_F(OnlineTimerTest, CancelGivesBackWhatTheDialogStartedWithAndOkStoresIt) {
     edit.reset();
     ASSERT_TRUE(edit.ok(true, true));
   }
-  const std::string resetAt = text.lastreset;
+  const std::string resetAt = textValues.lastreset;
   opt = Options{};
-  text.lastreset.clear();
+  textValues.lastreset.clear();
   resetProfiles();
   loadoptions();
   EXPECT_EQ(opt.olt, 1);
@@ -173,19 +173,19 @@ TEST_F(OnlineTimerTest, AResetByAConnectionStandsAfterCancel) {
   opt.olt = 1;
   opt.oltc = 0;
   setTime(1, 2, 3);
-  text.lastreset = "Mon Jan  1 00:00:00 2024";
+  textValues.lastreset = "Mon Jan  1 00:00:00 2024";
   OnlineTimerEdit edit;
   onlineClock(4);
   Connected = false;
   Connecting = true;
   ResetConnectValues();
-  const std::string connectedAt = text.lastreset;
+  const std::string connectedAt = textValues.lastreset;
   onlineClock(5);
   edit.reset();
   onlineClock(6);
   edit.cancel();
   EXPECT_EQ(onlinetime(), "00:00:11");
-  EXPECT_EQ(text.lastreset, connectedAt);
+  EXPECT_EQ(textValues.lastreset, connectedAt);
 }
 
 // Switching the clock on counts from that moment, not from the last tick.

@@ -80,7 +80,7 @@ TEST_F(StartUpTest, NewSettingsHighlightTheOwnNick) {
     std::filesystem::remove(path("quib.ini"));
     ASSERT_TRUE(start(c.ini)) << c.ini;
     EXPECT_EQ(opt.highlight, c.option) << c.ini;
-    EXPECT_EQ(text.highlight, c.words) << c.ini;
+    EXPECT_EQ(textValues.highlight, c.words) << c.ini;
     // As shutdown saves them.
     ASSERT_TRUE(saveoptions() && savetext()) << c.ini;
     const std::string saved = readFile("quib.ini");

@@ -66,7 +66,7 @@ TEST_F(LoadIni, AliasesInsideQuibIniAreSavedThere) {
   EXPECT_EQ(afile, szINI);
   EXPECT_THAT(texts(szals), ElementsAre("/j /join $1", "/new"));
   EXPECT_EQ(szNickName[0], "me");
-  EXPECT_EQ(text.quit, "bye");
+  EXPECT_EQ(textValues.quit, "bye");
 }
 
 TEST_F(LoadIni, ListFilesNamedElsewhereAreFound) {
@@ -270,8 +270,8 @@ TEST_F(LoadIni, ValuesAreCutAtTheirSizes) {
                         "\ncommandchar=!!\n[Dirs]\nsenddir=" + std::string(400, 'd') + "\n");
   loadini();
   EXPECT_EQ(szNickName[0].size(), 99u);
-  EXPECT_EQ(text.linesep.size(), 29u);
-  EXPECT_EQ(text.commandchar, "!");
+  EXPECT_EQ(textValues.linesep.size(), 29u);
+  EXPECT_EQ(textValues.commandchar, "!");
   EXPECT_EQ(sendpath, szPATH);  // no such folder
 }
 
@@ -425,7 +425,7 @@ TEST_F(LoadIni, TextSeparatorIsStoredInWords) {
       {"", "none"}, {" ", "space"}, {" -", "space"}, {"=-", "=-"}, {"none", "none"}};
   for (const auto& [linesep, stored] : cases) {
     SCOPED_TRACE(linesep);
-    text.linesep = linesep;
+    textValues.linesep = linesep;
     ASSERT_TRUE(savetext());
     EXPECT_EQ(getProfile("Text", "linesep", "", 700, szINI), stored);
   }
@@ -436,7 +436,7 @@ TEST_F(LoadIni, AFirstStartWritesACompleteSettingsFile) {
   loadini();
   EXPECT_EQ(szNickName[0], "");
   EXPECT_EQ(clicks.status, "/lusers");
-  EXPECT_EQ(text.linesep, "-");
+  EXPECT_EQ(textValues.linesep, "-");
   EXPECT_EQ(szGetDir, szPATH);
   szUser = "Full Name";
   szNickName = {"me", "me2"};
@@ -491,7 +491,7 @@ TEST_F(LoadIni, AFirstStartWritesACompleteSettingsFile) {
   EXPECT_EQ(szNickName[1], "me2");
   EXPECT_EQ(szHostName, "irc.home");
   EXPECT_EQ(sip, 0x7f000001u);
-  EXPECT_EQ(text.linesep, "-");
+  EXPECT_EQ(textValues.linesep, "-");
   EXPECT_EQ(clicks.nicklist, "/query $1");
   EXPECT_EQ(opt.sbbs, 500);
 }

@@ -439,7 +439,7 @@ TEST_F(ConnectStartTest, UserDisconnectSendsQuit) {
   for (const auto& [quit, sent] : cases) {
     openSocket();
     Connected = true;
-    text.quit = quit;
+    textValues.quit = quit;
     DoDisconnect();
     EXPECT_EQ(peerReads(), sent);
     EXPECT_TRUE(statusHas("*** Disconnected"));

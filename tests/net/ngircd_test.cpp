@@ -102,7 +102,7 @@ TEST_F(ServerConnectionTest, AStoredPasswordLetsUsOnToAServerThatWantsOne) {
 
 TEST_F(ServerConnectionTest, LogsOnToNgircdAndQuits) {
   if (!startNgircd()) GTEST_SKIP() << ircd.error();
-  text.quit = "Gone for tea";
+  textValues.quit = "Gone for tea";
   DoInitConnect(1);
   ASSERT_TRUE(runUntil([&] { return count("Welcome to the Internet Relay Network") == 1; }));
   EXPECT_TRUE(Connected);

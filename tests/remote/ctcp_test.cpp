@@ -148,7 +148,7 @@ TEST_F(CtcpTest, TimeFingerAndUserinfoTellTheClockAndTheIdleTime) {
     EXPECT_EQ(shown(status), (std::vector<Shown>{{c.shown, kError}}));
   }
   // The finger text follows in brackets when there is one.
-  quib::text.finger = "gone fishing";
+  quib::textValues.finger = "gone fishing";
   request("me",
           "\x01"
           "FINGER\x01");

@@ -317,7 +317,7 @@ TEST_F(ClientTest, CloseInactiveLeavesTheSessionsThatRun) {
     auto& chat = *szcs.emplace_back(std::make_unique<ChatSession>());
     chat.nick = nick;
     chat.window = exists(std::string(nick) == "bob" ? "Chat with bob" : "Serving dan")->handle;
-    chat.state = std::string(nick) == "bob" ? ChatState::Connected : ChatState::Idle;
+    chat.state = std::string(nick) == "bob" ? ChatState::Open : ChatState::Idle;
   }
   auto& send = *szss.emplace_back(std::make_unique<SendTransfer>());
   send.window = exists("Send bob f.txt")->handle;
@@ -370,7 +370,7 @@ TEST_F(ClientTest, LogSwitchesTheWindowsLog) {
 TEST_F(ClientTest, TitlebarAndFont) {
   run("/titlebar on the road", a->handle);
   EXPECT_EQ(win.frameCaption, "Quib32 on the road");
-  EXPECT_EQ(quib::text.aptitle, "on the road");
+  EXPECT_EQ(quib::textValues.aptitle, "on the road");
   run("/titlebar", a->handle);
   EXPECT_EQ(win.frameCaption, "Quib32");
   EXPECT_EQ(run("/font", a->handle, true), 0);

@@ -522,7 +522,7 @@ TEST_F(CommandTest, NickAfterALogonRefusalBecomesTheAlternative) {
 }
 
 TEST_F(CommandTest, QuitUsesTheQuitMessage) {
-  quib::text.quit = "Gone for tea";
+  quib::textValues.quit = "Gone for tea";
   run("/quit", a->handle);
   EXPECT_EQ(sent(), Lines{"QUIT :Gone for tea"});
   EXPECT_TRUE(SentQuit);

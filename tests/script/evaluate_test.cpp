@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"outer inner | t not", "inner halt"}}));
 
 TEST_F(EvalTest, CommandCharacterStartsATypedCommand) {
-  quib::text.commandchar = ".";
+  quib::textValues.commandchar = ".";
   clearAll();
   EXPECT_EQ(script({".t $me"}, a->handle, std::nullopt, Mode::Typed), 1);
   EXPECT_EQ(script({"..t x"}, a->handle, std::nullopt, Mode::Typed), 1);

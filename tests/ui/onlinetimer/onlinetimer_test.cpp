@@ -130,7 +130,7 @@ void OnlineTimerTest::theDialogCountsResetsStoresAndCancels() {
   QCOMPARE(opt.olth, 2);
   QCOMPARE(opt.oltm, 30);
   QVERIFY(opt.olts >= 1);
-  QCOMPARE(QString::fromStdString(text.lastreset), resetOn);
+  QCOMPARE(QString::fromStdString(textValues.lastreset), resetOn);
   // The window's frame carries the caption.
   QWidget* status = childOf(statwin)->container();
   QTRY_VERIFY_WITH_TIMEOUT(status->windowTitle().endsWith(QStringLiteral("(02:30)")), 1000);

@@ -220,9 +220,9 @@ void OptionsDialogTest::eachPageStoresWhatOkReadsBack() {
          type(d, "quitMessage", "see you");
        },
        [] {
-         return opt.highlight == 1 && text.highlight == "quib, bob" && opt.perform == 1 &&
+         return opt.highlight == 1 && textValues.highlight == "quib, bob" && opt.perform == 1 &&
                 szperform.size() == 2 && szperform.back().text == "/mode $me +i" &&
-                text.quit == "see you";
+                textValues.quit == "see you";
        }},
       {"Logging: the folder and channel logs",
        [logs](QWidget* d) {
@@ -245,8 +245,8 @@ void OptionsDialogTest::eachPageStoresWhatOkReadsBack() {
          type(d, "title", "at home");
        },
        [] {
-         return opt.sbbs == 200 && opt.timdelay == 1 && text.commandchar == "/" &&
-                text.aptitle == "at home";
+         return opt.sbbs == 200 && opt.timdelay == 1 && textValues.commandchar == "/" &&
+                textValues.aptitle == "at home";
        }},
   };
   for (const auto& c : cases) {
