@@ -11,8 +11,9 @@ A PING goes after every --every lines. The client answers each in order, so
 the longest time between two answers is the longest the client went without
 reading the server: the figure that must stay under a second. Prints one
 JSON line: the flood, seconds to the last answer, the longest gap, the
-client's resident memory before and after (from /proc), and the seconds
-the client took to end after SIGTERM with every window still open.
+client's CPU seconds over the flood and its resident memory before and
+after (from /proc), and the seconds the client took to end after SIGTERM
+with every window still open.
 
 The client is started by the command after "--", with {host} {port} {nick}
 replaced, for example the shared bench's quib_wrap.sh.
@@ -27,6 +28,17 @@ import threading
 import time
 
 SERVER = "flood.test"
+
+
+def cpu_s(pid):
+    """User and system seconds the process has run: steadier than the wall
+    clock on a shared machine."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except OSError:
+        return None
 
 
 def rss_kb(pid, key="VmRSS"):
@@ -158,6 +170,7 @@ def main():
             raise SystemExit("the client did not answer the first PING")
         time.sleep(1)
         result["rss_before_kb"] = rss_kb(client.pid)
+        cpu_before = cpu_s(client.pid)
         tokens = []
         batch = []
         start = time.perf_counter()
@@ -183,6 +196,7 @@ def main():
             "seconds": round(answered[-1] - start, 3),
             "longest_gap_s": round(max(gaps), 3),
             "pings": len(tokens),
+            "cpu_s": round(cpu_s(client.pid) - cpu_before, 2) if cpu_before is not None else None,
             "rss_after_kb": rss_kb(client.pid),
             "peak_rss_kb": rss_kb(client.pid, "VmHWM"),
         })
