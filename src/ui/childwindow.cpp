@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -83,7 +84,7 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
   if (form.hasInput) {
     if (multiLineInput_) {
       lines_ = new QPlainTextEdit(this);
-      lines_->setPlainText(decodeBytes(form.inputText));
+      if (!form.inputText.empty()) lines_->setPlainText(decodeBytes(form.inputText));
       lines_->installEventFilter(this);
       connect(lines_, &QPlainTextEdit::textChanged, this, [this] {
         const QString all = lines_->toPlainText();
@@ -96,7 +97,9 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
     } else {
       line_ = new QLineEdit(this);
       line_->setMaxLength(kInputLimit);
-      line_->setText(decodeBytes(form.inputText));
+      // An empty line is left alone: setting text tells every listener of
+      // the caret, even when nothing changes.
+      if (!form.inputText.empty()) line_->setText(decodeBytes(form.inputText));
       connect(line_, &QLineEdit::returnPressed, this, [this] {
         if (handle_) InputEntered(handle_, encodeText(line_->text()));
       });
@@ -105,28 +108,8 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
     focusTarget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(focusTarget, &QWidget::customContextMenuRequested, this, [this] { rightClick(false); });
   }
-  if (form.hasNickList) {
-    nickModel_ = new NickListModel([this] { return handle_; }, this);
-    nicks_ = new NickListView(this);
-    nicks_->setModel(nickModel_);
-    nicks_->setFrame([this] { mark(); });
-    nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(nicks_, &QWidget::customContextMenuRequested, this,
-            [this] { rightClick(nicks_->selectionModel()->hasSelection()); });
-    connect(nicks_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-      if (handle_) NickListDoubleClick(handle_, encodeText(index.data().toString()));
-    });
-    nickEdge_ = new NickListEdge(this);
-    connect(nickEdge_, &NickListEdge::pressed, this, [this] {
-      dragStartWidth_ = shownNickListWidth(nickListWidth_, width(), scrollBarExtent());
-    });
-    connect(nickEdge_, &NickListEdge::moved, this, &ChildWindow::dragNickList);
-    connect(nickEdge_, &NickListEdge::released, this, [this] {
-      // The logic stores the width and wraps the text to what is left.
-      if (handle_) NickListDragged(handle_, nickListWidth_);
-    });
-  }
+  // The list box comes when its place is first painted (makeNickList).
+  if (form.hasNickList) nickModel_ = new NickListModel([this] { return handle_; }, this);
   if (form.hasListBox && form.className == "list") {
     channelModel_ = new ChannelListModel(this);
     channels_ = new QTreeView(this);
@@ -168,6 +151,41 @@ ChildWindow::ChildWindow(Hwnd handle, const WindowSpec& form, FramePainter& pain
   setTextFont(defaultTextFont());
 }
 
+void ChildWindow::makeNickList() {
+  if (nicks_ || !nickModel_) return;
+  nicks_ = new NickListView(this);
+  nicks_->setFont(textFont_);
+  nicks_->setModel(nickModel_);
+  nicks_->setFrame([this] { mark(); });
+  nicks_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  nicks_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(nicks_, &QWidget::customContextMenuRequested, this,
+          [this] { rightClick(nicks_->selectionModel()->hasSelection()); });
+  connect(nicks_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (handle_) NickListDoubleClick(handle_, encodeText(index.data().toString()));
+  });
+  nickEdge_ = new NickListEdge(this);
+  connect(nickEdge_, &NickListEdge::pressed, this, [this] {
+    dragStartWidth_ = shownNickListWidth(nickListWidth_, width(), scrollBarExtent());
+  });
+  connect(nickEdge_, &NickListEdge::moved, this, &ChildWindow::dragNickList);
+  connect(nickEdge_, &NickListEdge::released, this, [this] {
+    // The logic stores the width and wraps the text to what is left.
+    if (handle_) NickListDragged(handle_, nickListWidth_);
+  });
+  layoutControls();
+  nicks_->show();
+  nickEdge_->show();
+}
+
+void ChildWindow::paintEvent(QPaintEvent* event) {
+  // Most windows of a flood of joins are never seen: each one's list box
+  // would be a fifth of making it. Made once the event is done, it paints
+  // at the next pass.
+  if (!nicks_ && nickModel_ && event->region().intersects(nickListPlace_))
+    QMetaObject::invokeMethod(this, &ChildWindow::makeNickList, Qt::QueuedConnection);
+}
+
 void ChildWindow::setContainer(QWidget* container, QMenu* windowMenu) {
   container_ = container;
   windowMenu_ = windowMenu;
@@ -176,8 +194,9 @@ void ChildWindow::setContainer(QWidget* container, QMenu* windowMenu) {
 
 void ChildWindow::setTextFont(const QFont& font) {
   lineHeight_ = lineHeightOf(font);
+  textFont_ = font;
   // A channel's nick list is as wide as the font makes it.
-  if (const WindowRecord* rec = findhwnd(handle_); rec && nicks_)
+  if (const WindowRecord* rec = findhwnd(handle_); rec && nickModel_)
     nickListWidth_ = std::max(0, rec->nickListWidth);
   for (QWidget* part :
        std::initializer_list<QWidget*>{text_, line_, lines_, nicks_, list_, channels_})
@@ -194,7 +213,7 @@ void ChildWindow::setTextFont(const QFont& font) {
 }
 
 void ChildWindow::setNickListWidth(int width) {
-  if (!nicks_ || width == nickListWidth_) return;
+  if (!nickModel_ || width == nickListWidth_) return;
   nickListWidth_ = std::max(0, width);
   layoutControls();
   if (text_) text_->update();
@@ -517,12 +536,13 @@ void ChildWindow::layoutControls() {
   const int h = height();
   const int inputHeight = (line_ || lines_) ? lineHeight_ * (multiLineInput_ ? 2 : 1) + ebX : 0;
   const int scrollWidth = scroll_ ? scrollBarExtent() : 0;
-  const int nickWidth = nicks_ ? shownNickListWidth(nickListWidth_, w, scrollWidth) : 0;
+  const int nickWidth = nickModel_ ? shownNickListWidth(nickListWidth_, w, scrollWidth) : 0;
   const int textWidth = std::max(0, w - nickWidth - scrollWidth);
   const int textHeight = std::max(0, h - inputHeight);
   if (text_) text_->setGeometry(0, 0, textWidth, textHeight);
   if (scroll_) scroll_->setGeometry(textWidth, 0, scrollWidth, textHeight);
-  if (nicks_) nicks_->setGeometry(textWidth + scrollWidth, 0, nickWidth, textHeight);
+  nickListPlace_ = QRect(textWidth + scrollWidth, 0, nickWidth, textHeight);
+  if (nicks_) nicks_->setGeometry(nickListPlace_);
   if (nickEdge_) {
     nickEdge_->setGeometry(textWidth + scrollWidth, 0, kNickEdgeWidth, textHeight);
     nickEdge_->raise();

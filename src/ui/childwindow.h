@@ -92,6 +92,7 @@ class ChildWindow : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Files dropped on the window (or on a nick of its list) run their rules.
@@ -100,6 +101,7 @@ class ChildWindow : public QWidget {
 
  private:
   void layoutControls();
+  void makeNickList();
   void buildWindowMenu();
   void addMenuItems(QMenu* menu, QAction* before, const std::vector<MenuItem>& items);
   void rightClick(bool onNickList);
@@ -111,13 +113,15 @@ class ChildWindow : public QWidget {
   int nickListWidth_ = 0;
   bool multiLineInput_ = false;
   int lineHeight_ = 16;
+  QFont textFont_;
   QWidget* container_ = nullptr;
   QMenu* windowMenu_ = nullptr;
   TextView* text_ = nullptr;
   QScrollBar* scroll_ = nullptr;
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* lines_ = nullptr;  // the input line when it may hold several lines
-  NickListView* nicks_ = nullptr;
+  NickListView* nicks_ = nullptr;  // made when its place is first painted
+  QRect nickListPlace_;
   NickListModel* nickModel_ = nullptr;
   NickListEdge* nickEdge_ = nullptr;
   FindBar* findBar_ = nullptr;

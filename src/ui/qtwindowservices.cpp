@@ -436,7 +436,6 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
   handles_.insert(outer, h);
   if (bar_) bar_->added(h);
   outer->setObjectName(QString::fromStdString(form.className));
-  outer->setWindowTitle(decodeBytes(form.caption));
   outer->setWindowIcon(programIcon());
   outer->setMinimumSize(form.className == "channel" ? QSize(250, 100) : QSize(62, 100));
   if (form.inFrame) {
@@ -451,6 +450,10 @@ Hwnd QtWindowServices::createWindow(const WindowSpec& form) {
     outer->resize(600, 400);
   }
   if (form.rect) outer->setGeometry(toQRect(*form.rect));
+  // Titled at the frame, as captions are: a window frame shortens its title
+  // to fit at each event of its showing and laying out, shaping the text
+  // every time.
+  window->setCaption(decodeBytes(form.caption));
   showChild(h, form.show, form.activate && form.show != ShowState::Minimized);
   // The logic measures the inside as soon as the window exists.
   if (QLayout* layout = outer->layout()) layout->activate();

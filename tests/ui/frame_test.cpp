@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "support/widgets.h"
 #include "app/window.h"
+#include "ui/childwindow.h"
 #include "ui/mainframe.h"
 #include "ui/nicklistedge.h"
 #include "ui/qtwindowservices.h"
@@ -131,11 +133,12 @@ void FrameTest::theNickListsEdgeDragsItsWidth() {
   form.hasNickList = form.hasScrollBar = form.hasInput = true;
   form.nickListWidth = 100;
   frame.services.createWindow(form);
-  ui::NickListEdge* edge = nullptr;
+  ui::ChildWindow* window = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
-    if (!edge) edge = widget->findChild<ui::NickListEdge*>();
-  QVERIFY(edge);
-  auto* nicks = edge->parentWidget()->findChild<QAbstractItemView*>();
+    if (!window) window = widget->findChild<ui::ChildWindow*>();
+  QVERIFY(window);
+  auto* nicks = nickListOf(window);
+  auto* edge = window->findChild<ui::NickListEdge*>();
   QVERIFY(edge && nicks);
   QCOMPARE(nicks->width(), 100);
   QCOMPARE(edge->x(), nicks->x());
@@ -145,7 +148,7 @@ void FrameTest::theNickListsEdgeDragsItsWidth() {
   QTest::mouseRelease(edge, Qt::LeftButton, {}, edge->mapFromGlobal(nicks->mapToGlobal(QPoint(0, 50))));
   QCOMPARE(nicks->width(), 140);
   QCOMPARE(edge->x(), nicks->x());
-  const QWidget* window = nicks->parentWidget();
+  QVERIFY(window == nicks->parentWidget());
   QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(1, 50));
   QTest::mouseMove(edge, QPoint(-2000, 50));
   QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(-2000, 50));

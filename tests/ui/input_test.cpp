@@ -16,6 +16,7 @@
 #include <chrono>
 #include <string>
 
+#include "support/widgets.h"
 #include "app/entrypoints.h"
 #include "app/framenumbers.h"
 #include "app/startup.h"
@@ -259,7 +260,7 @@ void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
   for (QWidget* widget : QApplication::allWidgets())
     if (auto* c = qobject_cast<ui::ChildWindow*>(widget); c && c->handle() == channel) child = c;
   QVERIFY(child);
-  auto* nicks = child->findChild<QAbstractItemView*>();
+  auto* nicks = nickListOf(child);
   QVERIFY(nicks);
   QModelIndex row;
   for (int i = 0; i < nicks->model()->rowCount(); ++i)

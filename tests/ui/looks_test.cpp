@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "support/widgets.h"
 #include "app/window.h"
 #include "support/frontend.h"
 #include "ui/childwindow.h"
@@ -78,7 +79,7 @@ void LooksTest::aWideNickListLeavesTheTextAreaRoomInANarrowWindow() {
   chooseNickListWidth(findhwnd(chan), 300);
   ui::ChildWindow* window = childOf(chan);
   auto* text = window->findChild<ui::TextView*>();
-  auto* nicks = window->findChild<QAbstractItemView*>();
+  auto* nicks = nickListOf(window);
   QVERIFY(text && nicks);
   for (const int width : {250, 800}) {
     window->parentWidget()->resize(width, 100);  // its subwindow in the frame

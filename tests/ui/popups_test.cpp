@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <string>
 
+#include "support/widgets.h"
 #include "app/entrypoints.h"
 #include "app/frame.h"
 #include "app/startup.h"
@@ -118,7 +119,7 @@ void PopupsTest::nickListOpensItsMenuWithTheSelectedNicks() {
   parseline(":irc.test 366 me #chan :End of /NAMES list.");
   WindowRecord* rec = channelWindow("#chan");
   QVERIFY(rec);
-  auto* view = childOf(rec->handle)->findChild<QAbstractItemView*>();
+  auto* view = nickListOf(childOf(rec->handle));
   QVERIFY(view);
   // Without a selection the channel's text menu opens.
   QCOMPARE(rightClick(view->viewport(), QString()), QStringLiteral("&Greet Modes[&Voice] - &Kick"));

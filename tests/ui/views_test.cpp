@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/widgets.h"
 #include "app/entrypoints.h"
 #include "app/find.h"
 #include "app/frame.h"
@@ -101,6 +102,7 @@ class ViewsTest : public QObject {
   void init();
   void cleanup();
   void nickListFollowsTheLogicRowByRow();
+  void nickListIsMadeWhenItsWindowFirstShows();
   void namesReplyFillsTheListInOneGo();
   void nickListPaintsAtTheFrameOnlyRowsThatShow();
   void scrollBarRepaintsOnlyWhenItsPictureChanges();
@@ -126,7 +128,7 @@ class ViewsTest : public QObject {
   WindowRecord* joinChannel(const std::string& name = "#big") {
     parseline(":me!me@my.host JOIN :" + name);
     WindowRecord* rec = channelWindow(name);
-    if (rec) view_ = childOf(rec->handle)->findChild<QAbstractItemView*>();
+    if (rec) view_ = nickListOf(childOf(rec->handle));
     return rec;
   }
 
@@ -180,6 +182,31 @@ void ViewsTest::nickListFollowsTheLogicRowByRow() {
   QCOMPARE(resets.count(), 0);
   QVERIFY(inserts.count() >= 5);
   QCOMPARE(shown(view_).first(), QStringLiteral("@bob"));
+}
+
+void ViewsTest::nickListIsMadeWhenItsWindowFirstShows() {
+  // A channel window covered at once by another in the same place paints
+  // nothing of its list; brought to the front, it shows what the logic kept.
+  parseline(":me!me@my.host JOIN :#under");
+  parseline(":me!me@my.host JOIN :#over");
+  parseline(":irc.test 353 me = #under :@zed +Yan bob Alice");
+  parseline(":irc.test 366 me #under :End of /NAMES list.");
+  WindowRecord* under = channelWindow("#under");
+  WindowRecord* over = channelWindow("#over");
+  QVERIFY(under && over);
+  QWidget* frame = childOf(over->handle)->container();
+  frame->setGeometry(childOf(under->handle)->container()->geometry());
+  QVERIFY(nickListOf(childOf(over->handle)));
+  QVERIFY(!childOf(under->handle)->findChild<QAbstractItemView*>());
+  parseline(":carl!u@h JOIN #under");
+
+  services_->activate(under->handle);
+  view_ = nickListOf(childOf(under->handle));
+  QVERIFY(view_);
+  QCOMPARE(shown(view_), logicOrder(under));
+  parseline(":Yan!u@h PART #under :bye");
+  QCOMPARE(shown(view_), logicOrder(under));
+  QCOMPARE(view_->width(), under->nickListWidth);
 }
 
 void ViewsTest::namesReplyFillsTheListInOneGo() {
