@@ -133,12 +133,6 @@ void removeEntry(ChannelIndex& ix, WindowRecord* rec, Found found) {
   ix.entries.erase(found);
 }
 
-// Lists a nick not listed yet.
-void insertEntry(ChannelIndex& ix, WindowRecord* rec, std::string_view nick, ModeBits modes) {
-  const auto found = ix.entries.try_emplace(toLower(nick)).first;
-  place(ix, rec, found, nick, modes);
-}
-
 // Builds the index from the list as it stands. Needed only when the list was
 // changed without the functions here, or a new record took the address of a
 // closed one whose index was never dropped. A second entry of one nick is
@@ -204,7 +198,8 @@ std::string nickListEntry(WindowRecord* rec, int index) {
 int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   if (!listable(rec, nick)) return 0;
   ChannelIndex& ix = indexOf(rec);
-  const auto found = ix.entries.find(toLower(nick));
+  std::string lower = toLower(nick);
+  const auto found = ix.entries.find(lower);
   const bool listed = found != ix.entries.end();
   const int old = listed ? statusOf(found->second->second.modes) : 0;
   switch (operation) {
@@ -226,7 +221,7 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   if (listed)
     remode(ix, rec, found, nick, modesOf(wanted));
   else
-    insertEntry(ix, rec, nick, modesOf(wanted));
+    place(ix, rec, ix.entries.try_emplace(std::move(lower)).first, nick, modesOf(wanted));
   return wanted;
 }
 
