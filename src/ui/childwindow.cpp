@@ -461,6 +461,7 @@ void ChildWindow::linesAdded(int count) {
 }
 
 void ChildWindow::textPainted(bool whole) {
+  textShown_ = true;
   // Lines that came in before this paint are on the screen already: moving
   // the picture up for them would show them twice. A part painted now
   // would be moved with the rest, so the next frame paints whole.
@@ -484,6 +485,10 @@ void ChildWindow::bringUpToDate() {
   const int lines = std::exchange(newLines_, 0);
   // A window that shows nothing paints nothing; showing it paints it whole.
   if (!text_ || !text_->isVisible() || (container_ && container_->isMinimized())) return;
+  // Nor does a text area never painted, which most windows of a flood of
+  // joins are, covered by the next: its first paint shows all there is, and
+  // moving its picture would have the toolkit look at the windows over it.
+  if (!textShown_) return;
   const int moved = lines * lineHeight_;
   if (all || moved >= text_->height())
     text_->update();

@@ -133,6 +133,7 @@ class ChildWindow : public QWidget {
   ChannelListModel* channelModel_ = nullptr;
   FramePainter& painter_;
   bool marked_ = false;
+  bool textShown_ = false;  // the text area has painted since it was made
   // What the next frame brings up to date.
   bool repaintAll_ = false;
   int newLines_ = 0;

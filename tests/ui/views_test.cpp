@@ -102,7 +102,7 @@ class ViewsTest : public QObject {
   void init();
   void cleanup();
   void nickListFollowsTheLogicRowByRow();
-  void nickListIsMadeWhenItsWindowFirstShows();
+  void aCoveredWindowPaintsNothingUntilItComesForward();
   void namesReplyFillsTheListInOneGo();
   void nickListPaintsAtTheFrameOnlyRowsThatShow();
   void scrollBarRepaintsOnlyWhenItsPictureChanges();
@@ -184,9 +184,10 @@ void ViewsTest::nickListFollowsTheLogicRowByRow() {
   QCOMPARE(shown(view_).first(), QStringLiteral("@bob"));
 }
 
-void ViewsTest::nickListIsMadeWhenItsWindowFirstShows() {
-  // A channel window covered at once by another in the same place paints
-  // nothing of its list; brought to the front, it shows what the logic kept.
+void ViewsTest::aCoveredWindowPaintsNothingUntilItComesForward() {
+  // A channel window covered at once by another in the same place makes no
+  // list box and paints none of its lines; brought to the front, it shows
+  // what the logic kept, and new lines from then on.
   parseline(":me!me@my.host JOIN :#under");
   parseline(":me!me@my.host JOIN :#over");
   parseline(":irc.test 353 me = #under :@zed +Yan bob Alice");
@@ -198,7 +199,12 @@ void ViewsTest::nickListIsMadeWhenItsWindowFirstShows() {
   frame->setGeometry(childOf(under->handle)->container()->geometry());
   QVERIFY(nickListOf(childOf(over->handle)));
   QVERIFY(!childOf(under->handle)->findChild<QAbstractItemView*>());
+  auto* text = childOf(under->handle)->findChild<ui::TextView*>();
+  PaintCounter paints(text);
   parseline(":carl!u@h JOIN #under");
+  for (int i = 0; i < 30; ++i) parseline(":bob!u@h PRIVMSG #under :covered " + std::to_string(i));
+  nextFrames();
+  QCOMPARE(paints.heights.size(), 0u);
 
   services_->activate(under->handle);
   view_ = nickListOf(childOf(under->handle));
@@ -207,6 +213,12 @@ void ViewsTest::nickListIsMadeWhenItsWindowFirstShows() {
   parseline(":Yan!u@h PART #under :bye");
   QCOMPARE(shown(view_), logicOrder(under));
   QCOMPARE(view_->width(), under->nickListWidth);
+  nextFrames();
+  QVERIFY(!paints.heights.empty());
+  QVERIFY(screenMatchesFreshPaint(text));
+  parseline(":bob!u@h PRIVMSG #under :in front");
+  nextFrames();
+  QVERIFY(screenMatchesFreshPaint(text));
 }
 
 void ViewsTest::namesReplyFillsTheListInOneGo() {
