@@ -119,10 +119,4 @@ void splitTags(std::string_view& text, MessageTags& tags) {
   tags.items.resize(count);
 }
 
-MessageTags splitTags(std::string_view& text) {
-  MessageTags tags;
-  splitTags(text, tags);
-  return tags;
-}
-
 }  // namespace quib

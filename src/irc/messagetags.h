@@ -23,8 +23,7 @@ struct MessageTags {
 };
 
 // Takes the tags off the front of text; text is left at what follows them.
-// The first form writes over what tags held, keeping the room of its texts.
+// It writes over what tags held, keeping the room of its texts.
 void splitTags(std::string_view& text, MessageTags& tags);
-MessageTags splitTags(std::string_view& text);
 
 }  // namespace quib

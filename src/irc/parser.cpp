@@ -198,12 +198,6 @@ void cutline(ServerLine& line, std::string_view text) {
   line.userhost.reset();
 }
 
-ServerLine cutline(std::string_view text) {
-  ServerLine line;
-  cutline(line, text);
-  return line;
-}
-
 void parseline(std::string_view text) {
   // The text ends at a NUL, as it would for any C string on the other side.
   text = text.substr(0, text.find('\0'));

@@ -18,10 +18,9 @@ extern bool dodebuglogging;  // raw lines go to debug.log
 // Handles one line from the server.
 void parseline(std::string_view line);
 // The line cut into tokens, the sender's address taken off its prefix; the
-// record parseline hands to the handler. The first form writes over what
-// line held, keeping the room of its texts.
+// record parseline hands to the handler. It writes over what line held,
+// keeping the room of its texts.
 void cutline(ServerLine& line, std::string_view text);
-ServerLine cutline(std::string_view text);
 // Appends the tokens from first on to msg (first >= 0) and prints msg into
 // currwin in colour uc, with the separators asked for.
 void printinfo(ServerLine& line, int first);

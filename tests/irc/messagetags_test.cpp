@@ -11,6 +11,15 @@
 namespace quib::test {
 namespace {
 
+using quib::splitTags;
+
+// Fresh tags for each text.
+MessageTags splitTags(std::string_view& text) {
+  MessageTags tags;
+  splitTags(text, tags);
+  return tags;
+}
+
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 TEST(MessageTags, ComeOffTheFrontWithTheirValuesUnescaped) {

@@ -18,6 +18,15 @@ namespace quib::test {
 
 namespace {
 
+using quib::cutline;
+
+// A fresh record for each line.
+ServerLine cutline(std::string_view text) {
+  ServerLine line;
+  cutline(line, text);
+  return line;
+}
+
 using Lines = std::vector<std::string>;
 
 class ParserTest : public QuibTest {

@@ -21,8 +21,9 @@ T* child(QWidget* parent, const char* name) {
 // when it never does.
 inline QAbstractItemView* nickListOf(QWidget* window) {
   QAbstractItemView* view = nullptr;
-  QTest::qWaitFor([&] { return (view = window->findChild<QAbstractItemView*>()) != nullptr; }, 2000);
-  return view;
+  const bool made = QTest::qWaitFor(
+      [&] { return (view = window->findChild<QAbstractItemView*>()) != nullptr; }, 2000);
+  return made ? view : nullptr;
 }
 
 }  // namespace quib::test
