@@ -499,12 +499,14 @@ void QtWindowServices::showChild(Hwnd w, ShowState state, bool activateIt) {
   // it is shown: then the child that was active stays so, and one that is
   // to be active waits for its turn. The first child is activated as shown;
   // the active one is never disabled, which would send its focus elsewhere.
+  // Only the frame's own state is held: disabling it the usual way would
+  // tell each of its widgets twice, and each tells the accessibility layer.
   QMdiSubWindow* sub = subWindow(w);
   const QMdiSubWindow* current = sub ? workspace()->current() : nullptr;
   const bool held = current && current != sub && c->isEnabled();
-  if (held) c->setEnabled(false);
+  if (held) c->setAttribute(Qt::WA_Disabled, true);
   showIn(c, state);
-  if (held) c->setEnabled(true);
+  if (held) c->setAttribute(Qt::WA_Disabled, false);
   if (activateIt) activate(w);
 }
 
