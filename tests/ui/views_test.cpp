@@ -191,6 +191,9 @@ void ViewsTest::aCoveredWindowPaintsNothingUntilItComesForward() {
   parseline(":me!me@my.host JOIN :#under");
   parseline(":me!me@my.host JOIN :#over");
   parseline(":irc.test 353 me = #under :@zed +Yan bob Alice");
+  std::string many = ":irc.test 353 me = #under :";
+  for (int i = 0; i < 60; ++i) many += "m" + std::to_string(i) + " ";
+  parseline(many);
   parseline(":irc.test 366 me #under :End of /NAMES list.");
   WindowRecord* under = channelWindow("#under");
   WindowRecord* over = channelWindow("#over");
@@ -216,6 +219,11 @@ void ViewsTest::aCoveredWindowPaintsNothingUntilItComesForward() {
   nextFrames();
   QVERIFY(!paints.heights.empty());
   QVERIFY(screenMatchesFreshPaint(text));
+  // The rows that came before the box can be scrolled to.
+  QScrollBar* bar = view_->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  QCOMPARE(bar->maximum() + bar->pageStep(), view_->model()->rowCount());
+  QVERIFY(screenMatchesFreshPaint(view_->viewport()));
   parseline(":bob!u@h PRIVMSG #under :in front");
   nextFrames();
   QVERIFY(screenMatchesFreshPaint(text));
@@ -369,6 +377,11 @@ void ViewsTest::aMinimizedWindowPaintsNothing() {
   nextFrames();
   QVERIFY(!paints.heights.empty());
   QVERIFY(screenMatchesFreshPaint(text));
+  // The rows that came before the box can be scrolled to.
+  QScrollBar* bar = view_->verticalScrollBar();
+  QVERIFY(bar->maximum() > 0);
+  QCOMPARE(bar->maximum() + bar->pageStep(), view_->model()->rowCount());
+  QVERIFY(screenMatchesFreshPaint(view_->viewport()));
 }
 
 // Whatever the width and the font, every printed character is still in the
