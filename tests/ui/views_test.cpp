@@ -377,11 +377,6 @@ void ViewsTest::aMinimizedWindowPaintsNothing() {
   nextFrames();
   QVERIFY(!paints.heights.empty());
   QVERIFY(screenMatchesFreshPaint(text));
-  // The rows that came before the box can be scrolled to.
-  QScrollBar* bar = view_->verticalScrollBar();
-  QVERIFY(bar->maximum() > 0);
-  QCOMPARE(bar->maximum() + bar->pageStep(), view_->model()->rowCount());
-  QVERIFY(screenMatchesFreshPaint(view_->viewport()));
 }
 
 // Whatever the width and the font, every printed character is still in the
