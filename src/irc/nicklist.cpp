@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <compare>
 #include <cstdint>
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
+#include <vector>
 #include <unordered_map>
 
 #include "app/windowservices.h"
@@ -23,40 +21,146 @@ constexpr std::size_t kMostPrefixModes = 32;
 
 // Where a nick stands in its channel: the rank of its highest prefix mode
 // (the count of prefix modes when it has none), its name ignoring case and
-// the order of arrival, which puts a newcomer after every equal name. The
-// name is the channel's key for the nick, kept once. Its first eight bytes
-// as a number order names as the bytes do, so most comparisons of a walk
-// down the order take one step.
+// the order of arrival, which puts a newcomer after every equal name. Its
+// first eight bytes as a number order names as the bytes do, so most
+// comparisons of a search take one step without reading the name.
 struct Place {
   std::size_t rank;
   std::uint64_t head;
-  std::string_view name;  // lower case
   std::uint64_t arrival;
-  auto operator<=>(const Place&) const = default;
 };
 
-Place placeOf(std::size_t rank, std::string_view name, std::uint64_t arrival) {
+std::uint64_t headOf(std::string_view name) {
   std::uint64_t head = 0;
   for (std::size_t i = 0; i < sizeof head; ++i)
     head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0);
-  return {rank, head, name, arrival};
+  return head;
 }
 
-// A listed nick: its node in the record's nick list and its prefix modes.
+// A listed nick: where it stands, its node in the record's nick list and its
+// prefix modes.
 struct Listed {
+  Place place;
   LineList::iterator node;
   ModeBits modes;
 };
 
-// The places in channel order. The tree also counts the places before any
-// one of them, which is the nick's index in the list box.
-using Order = __gnu_pbds::tree<Place, Listed, std::less<Place>, __gnu_pbds::rb_tree_tag,
-                               __gnu_pbds::tree_order_statistics_node_update>;
+// Lower-case nick -> the nick. A node map: the order points at its entries.
+using Entries = std::unordered_map<std::string, Listed>;
+using Entry = Entries::value_type;
+
+// One place of the order, with what its comparisons need beside it.
+struct Slot {
+  std::size_t rank;
+  std::uint64_t head;
+  std::uint64_t arrival;
+  Entry* entry;  // its name is the entry's key
+};
+
+bool before(const Slot& a, const Slot& b) {
+  if (a.rank != b.rank) return a.rank < b.rank;
+  if (a.head != b.head) return a.head < b.head;
+  if (a.entry != b.entry) {
+    const int names = a.entry->first.compare(b.entry->first);
+    if (names != 0) return names < 0;
+  }
+  return a.arrival < b.arrival;
+}
+
+Slot slotOf(Entry& entry) {
+  const Place& at = entry.second.place;
+  return {at.rank, at.head, at.arrival, &entry};
+}
+
+// The places in channel order, as runs of sorted slots: a search reads a few
+// runs' ends and one run's contiguous slots instead of a node per level, and
+// a nick's index (its row in the list box) adds up the sizes of the runs
+// before its own.
+class Order {
+ public:
+  std::size_t size() const { return size_; }
+  void clear() {
+    runs_.clear();
+    size_ = 0;
+  }
+
+  // Puts the slot in and answers its index.
+  std::size_t insert(const Slot& slot) {
+    if (runs_.empty()) runs_.emplace_back().reserve(kRun);
+    const std::size_t r = runFor(slot);
+    std::vector<Slot>& run = runs_[r];
+    const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
+    const std::size_t offset = static_cast<std::size_t>(at - run.begin());
+    run.insert(at, slot);
+    ++size_;
+    const std::size_t index = indexOfRun(r) + offset;
+    if (run.size() >= 2 * kRun) split(r);
+    return index;
+  }
+
+  // Takes the slot out and answers the index it had.
+  std::size_t erase(const Slot& slot) {
+    const std::size_t r = runFor(slot);
+    std::vector<Slot>& run = runs_[r];
+    const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
+    const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
+    run.erase(at);
+    --size_;
+    if (run.empty() && runs_.size() > 1) runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
+    return index;
+  }
+
+  // The slot at that index; the index is below size().
+  const Slot& at(std::size_t index) const {
+    for (const std::vector<Slot>& run : runs_) {
+      if (index < run.size()) return run[index];
+      index -= run.size();
+    }
+    return runs_.back().back();
+  }
+
+  // The entry after the slot at that index, or null at the end.
+  Entry* after(std::size_t index) const { return index + 1 < size_ ? at(index + 1).entry : nullptr; }
+
+ private:
+  static constexpr std::size_t kRun = 128;
+
+  // The run the slot belongs in: the first whose last slot is not before it.
+  std::size_t runFor(const Slot& slot) const {
+    std::size_t low = 0;
+    std::size_t high = runs_.size() - 1;
+    while (low < high) {
+      const std::size_t mid = (low + high) / 2;
+      if (before(runs_[mid].back(), slot))
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  }
+
+  std::size_t indexOfRun(std::size_t r) const {
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < r; ++i) index += runs_[i].size();
+    return index;
+  }
+
+  void split(std::size_t r) {
+    std::vector<Slot> upper;
+    upper.reserve(2 * kRun);
+    std::vector<Slot>& run = runs_[r];
+    upper.assign(run.begin() + static_cast<std::ptrdiff_t>(kRun), run.end());
+    run.resize(kRun);
+    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r + 1), std::move(upper));
+  }
+
+  std::vector<std::vector<Slot>> runs_;
+  std::size_t size_ = 0;
+};
 
 struct ChannelIndex {
-  // Lower-case nick -> its place; the places' names are these keys, so the
-  // map is declared first and goes last.
-  std::unordered_map<std::string, Order::iterator> entries;
+  // The order's slots point at the entries, so the entries go last.
+  Entries entries;
   Order order;
   std::uint64_t arrivals = 0;
   std::size_t longest = 0;  // the longest entry measured for the list's width
@@ -95,22 +199,28 @@ std::string displayOf(std::string_view nick, ModeBits modes) {
   return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
 }
 
-using Found = std::unordered_map<std::string, Order::iterator>::iterator;
+using Found = Entries::iterator;
+
+// Gives the entry its place and answers its index in the order.
+std::size_t order(ChannelIndex& ix, Entry& entry, std::size_t rank) {
+  entry.second.place = {rank, headOf(entry.first), ix.arrivals++};
+  return ix.order.insert(slotOf(entry));
+}
 
 // Puts the nick of a fresh entry at its place in the order, the list and
 // the list box.
 void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
            ModeBits modes) {
-  const Place at = placeOf(rankOf(modes), found->first, ix.arrivals++);
-  const auto placed = ix.order.insert({at, Listed{rec->nicks.end(), modes}}).first;
-  found->second = placed;
-  const auto next = std::next(placed);
+  Listed& listed = found->second;
+  listed.modes = modes;
+  const std::size_t index = order(ix, *found, rankOf(modes));
+  const Entry* next = ix.order.after(index);
   LineList one;
-  placed->second.node = one.aline(nick, false, statusOf(modes));
-  rec->nicks.iline(next == ix.order.end() ? rec->nicks.end() : next->second.node, std::move(one));
+  listed.node = one.aline(nick, false, statusOf(modes));
+  rec->nicks.iline(next ? next->second.node : rec->nicks.end(), std::move(one));
   if (!rec->handle) return;
   const std::string shown = displayOf(nick, modes);
-  ws().listInsert(rec->handle, static_cast<int>(ix.order.order_of_key(at)), shown);
+  ws().listInsert(rec->handle, static_cast<int>(index), shown);
   // Only a longer entry than any before is measured: a names reply of
   // thousands of nicks measures a handful.
   if (shown.size() > ix.longest) {
@@ -122,9 +232,8 @@ void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view ni
 // Takes the nick out of the order, the list and the list box; its entry
 // stays. The list box hears of it once the order and the list agree.
 void unplace(ChannelIndex& ix, WindowRecord* rec, Found found) {
-  const int index = static_cast<int>(ix.order.order_of_key(found->second->first));
-  rec->nicks.rline(found->second->second.node);
-  ix.order.erase(found->second);
+  const int index = static_cast<int>(ix.order.erase(slotOf(*found)));
+  rec->nicks.rline(found->second.node);
   if (rec->handle) ws().listRemove(rec->handle, index);
 }
 
@@ -148,9 +257,9 @@ void rebuild(ChannelIndex& ix, WindowRecord* rec) {
       continue;
     }
     const ModeBits modes = modesOf(it->value);
-    found->second =
-        ix.order.insert({placeOf(rankOf(modes), found->first, ix.arrivals++), Listed{it, modes}})
-            .first;
+    found->second.node = it;
+    found->second.modes = modes;
+    order(ix, *found, rankOf(modes));
     ++it;
   }
 }
@@ -165,8 +274,8 @@ ChannelIndex& indexOf(WindowRecord* rec) {
 // changes, as nothing else of it shows, and is then listed as spelt here.
 void remode(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
             ModeBits modes) {
-  Listed& listed = found->second->second;
-  if (rankOf(modes) == found->second->first.rank && statusOf(modes) == statusOf(listed.modes)) {
+  Listed& listed = found->second;
+  if (rankOf(modes) == listed.place.rank && statusOf(modes) == statusOf(listed.modes)) {
     listed.modes = modes;
     return;
   }
@@ -187,9 +296,9 @@ std::string nickDisplay(std::string_view nick, int status) {
 std::string nickListEntry(WindowRecord* rec, int index) {
   if (!rec || index < 0 || static_cast<std::size_t>(index) >= rec->nicks.size()) return {};
   ChannelIndex& ix = indexOf(rec);
-  const auto at = ix.order.find_by_order(static_cast<std::size_t>(index));
-  if (at == ix.order.end()) return {};
-  return displayOf(at->second.node->text, at->second.modes);
+  if (static_cast<std::size_t>(index) >= ix.order.size()) return {};
+  const Listed& listed = ix.order.at(static_cast<std::size_t>(index)).entry->second;
+  return displayOf(listed.node->text, listed.modes);
 }
 
 // Setting a status: a nick that has it already, or an op asked to become
@@ -201,7 +310,7 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   std::string lower = toLower(nick);
   const auto found = ix.entries.find(lower);
   const bool listed = found != ix.entries.end();
-  const int old = listed ? statusOf(found->second->second.modes) : 0;
+  const int old = listed ? statusOf(found->second.modes) : 0;
   switch (operation) {
     case kNickStatus:
       return old;
@@ -242,7 +351,7 @@ bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on
   ChannelIndex& ix = indexOf(rec);
   const auto found = ix.entries.find(toLower(nick));
   if (found == ix.entries.end()) return false;
-  const ModeBits now = found->second->second.modes;
+  const ModeBits now = found->second.modes;
   const ModeBits modes = on ? now | bitOf(mode) : now & ~bitOf(mode);
   remode(ix, rec, found, nick, modes);
   return true;
@@ -255,7 +364,7 @@ std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
   if (found == ix.entries.end()) return std::nullopt;
   std::string letters;
   for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
-    if (found->second->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+    if (found->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
   return letters;
 }
 
