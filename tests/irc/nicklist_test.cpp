@@ -39,6 +39,7 @@ class NickListTest : public QuibTest {
     return out;
   }
   const std::vector<std::string>& box() { return win.window(channel->handle).list; }
+  void followChanges(const std::vector<std::string>& names, int steps);
 
   WindowRecord* channel = nullptr;
 };
@@ -159,9 +160,32 @@ TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
   EXPECT_TRUE(win.window(other->handle).list.empty());
 }
 
-// Many random changes against a plain model of the order: the list and the
-// list box must stay equal to it at every step.
+// Many random changes against a plain model of the order: the list, the
+// list box and the entries by index must stay equal to it at every step. A
+// few names collide often; a thousand fill the order far past one run of
+// places, and taking them all out again empties runs.
 TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 1000; ++i) many.push_back((i % 3 ? "Nick" : "nick") + std::to_string(i * 7919 % 1000));
+  const struct {
+    std::vector<std::string> names;
+    int steps;
+  } cases[] = {
+      {{"alice", "Bob", "carol", "DAVE", "eve", "_x", "[y]", "zed", "Mallory", "oscar", "peggy",
+        "trent"},
+       3000},
+      {many, 4000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.size());
+    followChanges(c.names, c.steps);
+    for (const std::string& nick : c.names) user(nick, channel, kNickRemove);
+    EXPECT_TRUE(box().empty());
+  }
+  EXPECT_EQ(win.badListCalls, 0);
+}
+
+void NickListTest::followChanges(const std::vector<std::string>& names, int steps) {
   struct Entry {
     std::string nick;
     int status;
@@ -176,9 +200,7 @@ TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
     model.insert(it, {nick, status});
   };
   std::mt19937 random(7);
-  const std::vector<std::string> names = {"alice", "Bob", "carol",   "DAVE",  "eve",   "_x",
-                                          "[y]",   "zed", "Mallory", "oscar", "peggy", "trent"};
-  for (int step = 0; step < 3000; ++step) {
+  for (int step = 0; step < steps; ++step) {
     std::string nick = names[random() % names.size()];
     if (random() % 2) nick = toLower(nick);
     const int operation = static_cast<int>(random() % 3);
@@ -204,8 +226,12 @@ TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
     for (const Entry& e : model) expected.push_back(nickDisplay(e.nick, e.status));
     ASSERT_EQ(shown(), expected) << "step " << step;
     ASSERT_EQ(box(), expected) << "step " << step;
+    std::vector<std::string> byIndex;
+    for (int i = 0; i <= static_cast<int>(expected.size()); ++i)
+      byIndex.push_back(nickListEntry(channel, i));
+    expected.emplace_back();
+    ASSERT_EQ(byIndex, expected) << "step " << step;
   }
-  EXPECT_EQ(win.badListCalls, 0);
 }
 
 // A list filled without user() (a names reply handled elsewhere, or a window
