@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "app/windowservices.h"
 #include "irc/isupport.h"
 #include "util/text.h"
 
 namespace quib {
-
 
 namespace {
 
@@ -37,39 +38,142 @@ std::uint64_t headOf(std::string_view name) {
   return head;
 }
 
-// A listed nick: where it stands, its node in the record's nick list and its
-// prefix modes.
+// A listed nick: its lower-case name (the channel's key for it), where it
+// stands, its node in the record's nick list and its prefix modes.
 struct Listed {
+  std::string name;
   Place place;
   LineList::iterator node;
-  ModeBits modes;
+  ModeBits modes = 0;
+  std::uint32_t hash = 0;
 };
 
-// Lower-case nick -> the nick. A node map: the order points at its entries.
-using Entries = std::unordered_map<std::string, Listed>;
-using Entry = Entries::value_type;
+// Lower-case nick -> the nick, in an open-addressing table over one pool of
+// entries: a lookup reads a run of neighbouring cells and then one entry, and
+// a nick costs no allocation of its own beyond its name's. Places name their
+// entries by number, which stays as the pool grows.
+class Entries {
+ public:
+  using Id = std::uint32_t;
+  static constexpr Id kNone = UINT32_MAX;
+
+  Listed& operator[](Id id) { return pool_[id]; }
+  const Listed& operator[](Id id) const { return pool_[id]; }
+
+  Id find(std::string_view name) const {
+    if (cells_.empty()) return kNone;
+    const std::uint32_t hash = hashOf(name);
+    for (std::size_t i = hash & mask(); cells_[i]; i = (i + 1) & mask()) {
+      const Id id = idIn(cells_[i]);
+      if (tagIn(cells_[i]) == hash && pool_[id].name == name) return id;
+    }
+    return kNone;
+  }
+
+  // The entry of that name, made empty when there was none (then true).
+  std::pair<Id, bool> try_emplace(std::string name) {
+    if (const Id id = find(name); id != kNone) return {id, false};
+    if (2 * (used_ + 1) > cells_.size()) grow();
+    Id id;
+    if (free_.empty()) {
+      id = static_cast<Id>(pool_.size());
+      pool_.emplace_back();
+    } else {
+      id = free_.back();
+      free_.pop_back();
+    }
+    Listed& entry = pool_[id];
+    entry.hash = hashOf(name);
+    entry.name = std::move(name);
+    put(id);
+    ++used_;
+    return {id, true};
+  }
+
+  // Drops the entry, shifting back the cells after its own that would no
+  // longer be found past the gap.
+  void erase(Id id) {
+    std::size_t gap = pool_[id].hash & mask();
+    while (idIn(cells_[gap]) != id) gap = (gap + 1) & mask();
+    for (std::size_t next = (gap + 1) & mask(); cells_[next]; next = (next + 1) & mask()) {
+      const std::size_t home = tagIn(cells_[next]) & mask();
+      if (((next - home) & mask()) >= ((next - gap) & mask())) {
+        cells_[gap] = cells_[next];
+        gap = next;
+      }
+    }
+    cells_[gap] = 0;
+    pool_[id] = Listed{};
+    free_.push_back(id);
+    --used_;
+  }
+
+  void clear() {
+    pool_.clear();
+    free_.clear();
+    cells_.clear();
+    used_ = 0;
+  }
+
+ private:
+  // A cell: the name's hash above, the entry's number plus one below; 0 is empty.
+  using Cell = std::uint64_t;
+  static Id idIn(Cell cell) { return static_cast<Id>(cell) - 1; }
+  static std::uint32_t tagIn(Cell cell) { return static_cast<std::uint32_t>(cell >> 32); }
+  static std::uint32_t hashOf(std::string_view name) {
+    const std::size_t h = std::hash<std::string_view>{}(name);
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+  }
+  std::size_t mask() const { return cells_.size() - 1; }
+
+  void put(Id id) { place(Cell{pool_[id].hash} << 32 | (Cell{id} + 1)); }
+  void place(Cell cell) {
+    std::size_t i = tagIn(cell) & mask();
+    while (cells_[i]) i = (i + 1) & mask();
+    cells_[i] = cell;
+  }
+
+  void grow() {
+    const std::vector<Cell> old =
+        std::exchange(cells_, std::vector<Cell>(std::max<std::size_t>(16, 2 * cells_.size())));
+    for (const Cell cell : old)
+      if (cell) place(cell);
+  }
+
+  std::vector<Listed> pool_;
+  std::vector<Id> free_;
+  std::vector<Cell> cells_;
+  std::size_t used_ = 0;
+};
+
+using Found = Entries::Id;
 
 // One place of the order, with what its comparisons need beside it.
 struct Slot {
-  std::size_t rank;
+  std::uint32_t rank;
+  Found id;
   std::uint64_t head;
   std::uint64_t arrival;
-  Entry* entry;  // its name is the entry's key
 };
 
-bool before(const Slot& a, const Slot& b) {
-  if (a.rank != b.rank) return a.rank < b.rank;
-  if (a.head != b.head) return a.head < b.head;
-  if (a.entry != b.entry) {
-    const int names = a.entry->first.compare(b.entry->first);
-    if (names != 0) return names < 0;
+// Whether one place comes before another; names are read only when their
+// first eight bytes agree.
+struct Before {
+  const Entries& entries;
+  bool operator()(const Slot& a, const Slot& b) const {
+    if (a.rank != b.rank) return a.rank < b.rank;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.id != b.id) {
+      const int names = entries[a.id].name.compare(entries[b.id].name);
+      if (names != 0) return names < 0;
+    }
+    return a.arrival < b.arrival;
   }
-  return a.arrival < b.arrival;
-}
+};
 
-Slot slotOf(Entry& entry) {
-  const Place& at = entry.second.place;
-  return {at.rank, at.head, at.arrival, &entry};
+Slot slotOf(const Entries& entries, Found id) {
+  const Place& at = entries[id].place;
+  return {static_cast<std::uint32_t>(at.rank), id, at.head, at.arrival};
 }
 
 // The places in channel order, as runs of sorted slots: a search reads a few
@@ -85,9 +189,9 @@ class Order {
   }
 
   // Puts the slot in and answers its index.
-  std::size_t insert(const Slot& slot) {
+  std::size_t insert(const Slot& slot, Before before) {
     if (runs_.empty()) runs_.emplace_back().reserve(kRun);
-    const std::size_t r = runFor(slot);
+    const std::size_t r = runFor(slot, before);
     std::vector<Slot>& run = runs_[r];
     const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
     const std::size_t offset = static_cast<std::size_t>(at - run.begin());
@@ -99,14 +203,15 @@ class Order {
   }
 
   // Takes the slot out and answers the index it had.
-  std::size_t erase(const Slot& slot) {
-    const std::size_t r = runFor(slot);
+  std::size_t erase(const Slot& slot, Before before) {
+    const std::size_t r = runFor(slot, before);
     std::vector<Slot>& run = runs_[r];
     const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
     const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
     run.erase(at);
     --size_;
-    if (run.empty() && runs_.size() > 1) runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
+    if (run.empty() && runs_.size() > 1)
+      runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
     return index;
   }
 
@@ -119,14 +224,16 @@ class Order {
     return runs_.back().back();
   }
 
-  // The entry after the slot at that index, or null at the end.
-  Entry* after(std::size_t index) const { return index + 1 < size_ ? at(index + 1).entry : nullptr; }
+  // The entry after the slot at that index, or none at the end.
+  Found after(std::size_t index) const {
+    return index + 1 < size_ ? at(index + 1).id : Entries::kNone;
+  }
 
  private:
   static constexpr std::size_t kRun = 128;
 
   // The run the slot belongs in: the first whose last slot is not before it.
-  std::size_t runFor(const Slot& slot) const {
+  std::size_t runFor(const Slot& slot, Before before) const {
     std::size_t low = 0;
     std::size_t high = runs_.size() - 1;
     while (low < high) {
@@ -159,7 +266,6 @@ class Order {
 };
 
 struct ChannelIndex {
-  // The order's slots point at the entries, so the entries go last.
   Entries entries;
   Order order;
   std::uint64_t arrivals = 0;
@@ -199,25 +305,24 @@ std::string displayOf(std::string_view nick, ModeBits modes) {
   return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
 }
 
-using Found = Entries::iterator;
-
 // Gives the entry its place and answers its index in the order.
-std::size_t order(ChannelIndex& ix, Entry& entry, std::size_t rank) {
-  entry.second.place = {rank, headOf(entry.first), ix.arrivals++};
-  return ix.order.insert(slotOf(entry));
+std::size_t order(ChannelIndex& ix, Found id, std::size_t rank) {
+  Listed& entry = ix.entries[id];
+  entry.place = {rank, headOf(entry.name), ix.arrivals++};
+  return ix.order.insert(slotOf(ix.entries, id), Before{ix.entries});
 }
 
 // Puts the nick of a fresh entry at its place in the order, the list and
 // the list box.
 void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
            ModeBits modes) {
-  Listed& listed = found->second;
-  listed.modes = modes;
-  const std::size_t index = order(ix, *found, rankOf(modes));
-  const Entry* next = ix.order.after(index);
+  ix.entries[found].modes = modes;
+  const std::size_t index = order(ix, found, rankOf(modes));
+  const Found next = ix.order.after(index);
   LineList one;
-  listed.node = one.aline(nick, false, statusOf(modes));
-  rec->nicks.iline(next ? next->second.node : rec->nicks.end(), std::move(one));
+  ix.entries[found].node = one.aline(nick, false, statusOf(modes));
+  rec->nicks.iline(next != Entries::kNone ? ix.entries[next].node : rec->nicks.end(),
+                   std::move(one));
   if (!rec->handle) return;
   const std::string shown = displayOf(nick, modes);
   ws().listInsert(rec->handle, static_cast<int>(index), shown);
@@ -232,8 +337,8 @@ void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view ni
 // Takes the nick out of the order, the list and the list box; its entry
 // stays. The list box hears of it once the order and the list agree.
 void unplace(ChannelIndex& ix, WindowRecord* rec, Found found) {
-  const int index = static_cast<int>(ix.order.erase(slotOf(*found)));
-  rec->nicks.rline(found->second.node);
+  const int index = static_cast<int>(ix.order.erase(slotOf(ix.entries, found), Before{ix.entries}));
+  rec->nicks.rline(ix.entries[found].node);
   if (rec->handle) ws().listRemove(rec->handle, index);
 }
 
@@ -257,9 +362,9 @@ void rebuild(ChannelIndex& ix, WindowRecord* rec) {
       continue;
     }
     const ModeBits modes = modesOf(it->value);
-    found->second.node = it;
-    found->second.modes = modes;
-    order(ix, *found, rankOf(modes));
+    ix.entries[found].node = it;
+    ix.entries[found].modes = modes;
+    order(ix, found, rankOf(modes));
     ++it;
   }
 }
@@ -274,7 +379,7 @@ ChannelIndex& indexOf(WindowRecord* rec) {
 // changes, as nothing else of it shows, and is then listed as spelt here.
 void remode(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
             ModeBits modes) {
-  Listed& listed = found->second;
+  Listed& listed = ix.entries[found];
   if (rankOf(modes) == listed.place.rank && statusOf(modes) == statusOf(listed.modes)) {
     listed.modes = modes;
     return;
@@ -297,7 +402,7 @@ std::string nickListEntry(WindowRecord* rec, int index) {
   if (!rec || index < 0 || static_cast<std::size_t>(index) >= rec->nicks.size()) return {};
   ChannelIndex& ix = indexOf(rec);
   if (static_cast<std::size_t>(index) >= ix.order.size()) return {};
-  const Listed& listed = ix.order.at(static_cast<std::size_t>(index)).entry->second;
+  const Listed& listed = ix.entries[ix.order.at(static_cast<std::size_t>(index)).id];
   return displayOf(listed.node->text, listed.modes);
 }
 
@@ -309,8 +414,8 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   ChannelIndex& ix = indexOf(rec);
   std::string lower = toLower(nick);
   const auto found = ix.entries.find(lower);
-  const bool listed = found != ix.entries.end();
-  const int old = listed ? statusOf(found->second.modes) : 0;
+  const bool listed = found != Entries::kNone;
+  const int old = listed ? statusOf(ix.entries[found].modes) : 0;
   switch (operation) {
     case kNickStatus:
       return old;
@@ -350,8 +455,8 @@ bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on
   if (!listable(rec, nick)) return false;
   ChannelIndex& ix = indexOf(rec);
   const auto found = ix.entries.find(toLower(nick));
-  if (found == ix.entries.end()) return false;
-  const ModeBits now = found->second.modes;
+  if (found == Entries::kNone) return false;
+  const ModeBits now = ix.entries[found].modes;
   const ModeBits modes = on ? now | bitOf(mode) : now & ~bitOf(mode);
   remode(ix, rec, found, nick, modes);
   return true;
@@ -361,10 +466,10 @@ std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
   if (!listable(rec, nick)) return std::nullopt;
   ChannelIndex& ix = indexOf(rec);
   const auto found = ix.entries.find(toLower(nick));
-  if (found == ix.entries.end()) return std::nullopt;
+  if (found == Entries::kNone) return std::nullopt;
   std::string letters;
   for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
-    if (found->second.modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+    if (ix.entries[found].modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
   return letters;
 }
 

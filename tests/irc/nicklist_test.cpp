@@ -166,7 +166,8 @@ TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
 // places, and taking them all out again empties runs.
 TEST_F(NickListTest, ListAndListBoxFollowEveryChange) {
   std::vector<std::string> many;
-  for (int i = 0; i < 1000; ++i) many.push_back((i % 3 ? "Nick" : "nick") + std::to_string(i * 7919 % 1000));
+  for (int i = 0; i < 1000; ++i)
+    many.push_back((i % 3 ? "Nick" : "nick") + std::to_string(i * 7919 % 1000));
   const struct {
     std::vector<std::string> names;
     int steps;
