@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -182,24 +183,36 @@ Slot slotOf(const Entries& entries, Found id) {
 // before its own.
 class Order {
  public:
+  // Where a slot went in: its index and the entry after it (none at the end).
+  struct Inserted {
+    std::size_t index;
+    Found next;
+  };
+
   std::size_t size() const { return size_; }
   void clear() {
     runs_.clear();
+    counts_.clear();
     size_ = 0;
   }
 
-  // Puts the slot in and answers its index.
-  std::size_t insert(const Slot& slot, Before before) {
-    if (runs_.empty()) runs_.emplace_back().reserve(kRun);
+  Inserted insert(const Slot& slot, Before before) {
+    if (runs_.empty()) {
+      runs_.emplace_back().reserve(2 * kRun);
+      counts_.push_back(0);
+    }
     const std::size_t r = runFor(slot, before);
     std::vector<Slot>& run = runs_[r];
-    const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
+    const auto at = run.insert(std::lower_bound(run.begin(), run.end(), slot, before), slot);
     const std::size_t offset = static_cast<std::size_t>(at - run.begin());
-    run.insert(at, slot);
+    const Found next = offset + 1 < run.size() ? run[offset + 1].id
+                       : r + 1 < runs_.size()  ? runs_[r + 1].front().id
+                                               : Entries::kNone;
+    ++counts_[r];
     ++size_;
-    const std::size_t index = indexOfRun(r) + offset;
+    const Inserted inserted{indexOfRun(r) + offset, next};
     if (run.size() >= 2 * kRun) split(r);
-    return index;
+    return inserted;
   }
 
   // Takes the slot out and answers the index it had.
@@ -209,24 +222,20 @@ class Order {
     const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
     const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
     run.erase(at);
+    --counts_[r];
     --size_;
-    if (run.empty() && runs_.size() > 1)
+    if (run.empty() && runs_.size() > 1) {
       runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
+      counts_.erase(counts_.begin() + static_cast<std::ptrdiff_t>(r));
+    }
     return index;
   }
 
   // The slot at that index; the index is below size().
   const Slot& at(std::size_t index) const {
-    for (const std::vector<Slot>& run : runs_) {
-      if (index < run.size()) return run[index];
-      index -= run.size();
-    }
-    return runs_.back().back();
-  }
-
-  // The entry after the slot at that index, or none at the end.
-  Found after(std::size_t index) const {
-    return index + 1 < size_ ? at(index + 1).id : Entries::kNone;
+    std::size_t r = 0;
+    while (index >= counts_[r]) index -= counts_[r++];
+    return runs_[r][index];
   }
 
  private:
@@ -246,10 +255,11 @@ class Order {
     return low;
   }
 
+  // The runs' sizes sit together, so adding up those before a run reads a
+  // few cache lines.
   std::size_t indexOfRun(std::size_t r) const {
-    std::size_t index = 0;
-    for (std::size_t i = 0; i < r; ++i) index += runs_[i].size();
-    return index;
+    return std::accumulate(counts_.begin(), counts_.begin() + static_cast<std::ptrdiff_t>(r),
+                           std::size_t{0});
   }
 
   void split(std::size_t r) {
@@ -259,9 +269,13 @@ class Order {
     upper.assign(run.begin() + static_cast<std::ptrdiff_t>(kRun), run.end());
     run.resize(kRun);
     runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r + 1), std::move(upper));
+    counts_[r] = kRun;
+    counts_.insert(counts_.begin() + static_cast<std::ptrdiff_t>(r + 1),
+                   static_cast<std::uint32_t>(runs_[r + 1].size()));
   }
 
   std::vector<std::vector<Slot>> runs_;
+  std::vector<std::uint32_t> counts_;  // the size of each run
   std::size_t size_ = 0;
 };
 
@@ -305,8 +319,8 @@ std::string displayOf(std::string_view nick, ModeBits modes) {
   return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
 }
 
-// Gives the entry its place and answers its index in the order.
-std::size_t order(ChannelIndex& ix, Found id, std::size_t rank) {
+// Gives the entry its place in the order.
+Order::Inserted order(ChannelIndex& ix, Found id, std::size_t rank) {
   Listed& entry = ix.entries[id];
   entry.place = {rank, headOf(entry.name), ix.arrivals++};
   return ix.order.insert(slotOf(ix.entries, id), Before{ix.entries});
@@ -317,8 +331,7 @@ std::size_t order(ChannelIndex& ix, Found id, std::size_t rank) {
 void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
            ModeBits modes) {
   ix.entries[found].modes = modes;
-  const std::size_t index = order(ix, found, rankOf(modes));
-  const Found next = ix.order.after(index);
+  const auto [index, next] = order(ix, found, rankOf(modes));
   LineList one;
   ix.entries[found].node = one.aline(nick, false, statusOf(modes));
   rec->nicks.iline(next != Entries::kNone ? ix.entries[next].node : rec->nicks.end(),
