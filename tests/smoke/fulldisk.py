@@ -9,22 +9,11 @@ usage: fulldisk.py PATH_TO_QUIB
 Exits 77 (skipped) where no private mount can be made."""
 import os, shutil, signal, subprocess, sys, tempfile, time
 
-quib = sys.argv[1]
-INNER = "QUIB_FULLDISK_INNER"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from smokekit import in_private_mounts  # noqa: E402
 
-if not os.environ.get(INNER):
-    # Root needs only a mount namespace; anyone else maps themselves to root
-    # in a user namespace of their own.
-    flags = ["--mount"] if os.geteuid() == 0 else ["--mount", "--map-root-user"]
-    unshare = ["unshare", *flags, "--propagation", "private"]
-    try:
-        usable = subprocess.call(unshare + ["true"], stderr=subprocess.DEVNULL) == 0
-    except OSError:
-        usable = False
-    if not usable:
-        print("SKIP: no private mount namespace can be made here")
-        sys.exit(77)
-    sys.exit(subprocess.call(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{INNER: "1"})))
+quib = sys.argv[1]
+in_private_mounts("QUIB_FULLDISK_INNER")
 
 work = tempfile.mkdtemp(prefix="quib-fulldisk.")
 home = os.path.join(work, "home")

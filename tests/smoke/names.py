@@ -9,22 +9,10 @@ Exits 77 (skipped) where no private mount can be made."""
 import os, subprocess, sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smokekit import Peer, Smoke  # noqa: E402
+from smokekit import Peer, Smoke, in_private_mounts  # noqa: E402
 
 quib, peers = sys.argv[1], sys.argv[2]
-INNER = "QUIB_NAMES_INNER"
-
-if not os.environ.get(INNER):
-    flags = ["--mount"] if os.geteuid() == 0 else ["--mount", "--map-root-user"]
-    unshare = ["unshare", *flags, "--propagation", "private"]
-    try:
-        usable = subprocess.call(unshare + ["true"], stderr=subprocess.DEVNULL) == 0
-    except OSError:
-        usable = False
-    if not usable:
-        print("SKIP: no private mount namespace can be made here")
-        sys.exit(77)
-    sys.exit(subprocess.call(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{INNER: "1"})))
+in_private_mounts("QUIB_NAMES_INNER")
 
 smoke = Smoke("quib-names.")
 hosts = smoke.path("hosts")

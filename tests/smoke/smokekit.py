@@ -139,3 +139,22 @@ class Peer:
         if line is None:
             self.smoke.fail("the other user never saw %r; it saw: %s" % (part, self.lines[-10:]))
         return line
+
+
+def in_private_mounts(inner):
+    """Runs this script again in a private mount namespace and exits with its
+    status; inside it (the environment variable inner set) returns at once.
+    Root needs only a mount namespace; anyone else maps themselves to root in
+    a user namespace of their own. Exits 77 (skipped) where none can be made."""
+    if os.environ.get(inner):
+        return
+    flags = ["--mount"] if os.geteuid() == 0 else ["--mount", "--map-root-user"]
+    unshare = ["unshare", *flags, "--propagation", "private"]
+    try:
+        usable = subprocess.call(unshare + ["true"], stderr=subprocess.DEVNULL) == 0
+    except OSError:
+        usable = False
+    if not usable:
+        print("SKIP: no private mount namespace can be made here")
+        sys.exit(77)
+    sys.exit(subprocess.call(unshare + [sys.executable, *sys.argv], env=dict(os.environ, **{inner: "1"})))
