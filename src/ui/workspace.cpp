@@ -40,8 +40,13 @@ Workspace::Workspace(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 Workspace::~Workspace() {
-  // The windows go with the viewport, all together, with nothing to tidy.
-  ending_ = true;
+  // The windows go with the viewport, all together, with nothing to tidy:
+  // by then this workspace is gone but for its toolkit part, so none of
+  // them may call back into it.
+  for (QMdiSubWindow* window : std::as_const(windows_)) {
+    window->removeEventFilter(this);
+    disconnect(window, nullptr, this, nullptr);
+  }
 }
 
 QMdiSubWindow* Workspace::newWindow() {
@@ -296,7 +301,6 @@ void Workspace::handOver(const QMdiSubWindow* window, bool maximized) {
 }
 
 void Workspace::forget(QMdiSubWindow* window) {
-  if (ending_) return;
   windows_.removeOne(window);
   history_.removeOne(window);
   minimized_.removeOne(window);
@@ -308,7 +312,7 @@ void Workspace::forget(QMdiSubWindow* window) {
 
 void Workspace::tidyLater(bool icons) {
   iconsPending_ = iconsPending_ || icons;
-  if (ending_ || std::exchange(tidyPending_, true)) return;
+  if (std::exchange(tidyPending_, true)) return;
   QMetaObject::invokeMethod(this, &Workspace::tidy, Qt::QueuedConnection);
 }
 

@@ -95,7 +95,6 @@ class Workspace : public QAbstractScrollArea {
   int placed_ = 0;
   bool tidyPending_ = false;
   bool iconsPending_ = false;
-  bool ending_ = false;
 };
 
 }  // namespace quib::ui
