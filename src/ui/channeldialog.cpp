@@ -12,19 +12,13 @@
 #include <QVBoxLayout>
 
 #include "ui/convert.h"
+#include "ui/dialogbutton.h"
 
 namespace quib::ui {
 
 namespace {
 
 constexpr int kTopicMax = 345;
-
-QPushButton* button(const char* name, const QString& label) {
-  auto* b = new QPushButton(label);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -85,9 +79,9 @@ ChannelDialog::ChannelDialog(QWidget* parent, const ChannelFields& shown)
   auto* bansLabel = new QLabel(QStringLiteral("%1 &ban list").arg(name));
   bansLabel->setBuddy(bans_);
 
-  QPushButton* apply = button("apply", QStringLiteral("Apply Changes"));
-  QPushButton* unban = button("unban", QStringLiteral("Unban"));
-  QPushButton* cancel = button("cancel", QStringLiteral("Cancel"));
+  QPushButton* apply = dialogButton("apply", QStringLiteral("Apply Changes"));
+  QPushButton* unban = dialogButton("unban", QStringLiteral("Unban"));
+  QPushButton* cancel = dialogButton("cancel", QStringLiteral("Cancel"));
   apply->setEnabled(shown.canApply);
   unban->setEnabled(shown.op);
   connect(apply, &QPushButton::clicked, this, [this] { finish(ChannelAction::Apply); });

@@ -19,6 +19,7 @@
 #include "lists/channelcriteria.h"
 #include "lists/channellist.h"
 #include "ui/convert.h"
+#include "ui/dialogbutton.h"
 #include "ui/toolbar.h"
 
 namespace quib::ui {
@@ -32,13 +33,6 @@ QCheckBox* tick(const char* name, const QString& label, bool on) {
   box->setObjectName(QString::fromLatin1(name));
   box->setChecked(on);
   return box;
-}
-
-QPushButton* button(const char* name, const QString& label) {
-  auto* b = new QPushButton(label);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 // "LOCK_DLG": one password, or two when locking.
@@ -103,7 +97,7 @@ CriteriaDialog::CriteriaDialog(QWidget* parent, bool fromMenu) : QDialog(parent)
   for (const std::string& h : f.history) match_->addItem(decodeBytes(h));
   match_->setEditText(decodeBytes(f.match));
   match_->lineEdit()->setMaxLength(kTextMax);
-  clear_ = button("clear", QStringLiteral("x"));
+  clear_ = dialogButton("clear", QStringLiteral("x"));
   connect(clear_, &QPushButton::clicked, this, [this] {
     // Empties the text; an empty one forgets the history.
     if (!match_->currentText().isEmpty()) return match_->setEditText({});
@@ -149,12 +143,12 @@ CriteriaDialog::CriteriaDialog(QWidget* parent, bool fromMenu) : QDialog(parent)
   hideLayout->addWidget(hideText_, 0, 1);
   hideLayout->addWidget(alphanumeric_, 1, 0, 1, 2);
 
-  apply_ = button("apply", QStringLiteral("Apply"));
+  apply_ = dialogButton("apply", QStringLiteral("Apply"));
   apply_->setEnabled(f.canApply);
-  getList_ = button("getList", QStringLiteral("Get List!"));
-  ok_ = button("ok", QStringLiteral("OK"));
+  getList_ = dialogButton("getList", QStringLiteral("Get List!"));
+  ok_ = dialogButton("ok", QStringLiteral("OK"));
   ok_->setDefault(true);
-  lock_ = button("lock", QStringLiteral("Lock"));
+  lock_ = dialogButton("lock", QStringLiteral("Lock"));
   connect(apply_, &QPushButton::clicked, this, [this] {
     store();
     accept();

@@ -14,6 +14,7 @@
 #include "lists/channelsfolder.h"
 #include "net/connection.h"
 #include "ui/convert.h"
+#include "ui/dialogbutton.h"
 #include "ui/toolbar.h"
 
 namespace quib::ui {
@@ -22,13 +23,6 @@ namespace {
 
 // The folder while it is open (one at a time).
 QPointer<FolderDialog> openFolder;
-
-QPushButton* button(const char* name, const QString& label) {
-  auto* b = new QPushButton(label);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -46,12 +40,12 @@ FolderDialog::FolderDialog(QWidget* parent) : QDialog(parent) {
   popUp_->setObjectName(QStringLiteral("popUp"));
   popUp_->setChecked(folderpopsup());
 
-  QPushButton* add = button("add", QStringLiteral("Add to list"));
-  QPushButton* remove = button("delete", QStringLiteral("Delete"));
-  QPushButton* joinButton = button("join", QStringLiteral("Join"));
+  QPushButton* add = dialogButton("add", QStringLiteral("Add to list"));
+  QPushButton* remove = dialogButton("delete", QStringLiteral("Delete"));
+  QPushButton* joinButton = dialogButton("join", QStringLiteral("Join"));
   joinButton->setDefault(true);
-  QPushButton* names = button("names", QStringLiteral("Names"));
-  QPushButton* ok = button("ok", QStringLiteral("OK"));
+  QPushButton* names = dialogButton("names", QStringLiteral("Names"));
+  QPushButton* ok = dialogButton("ok", QStringLiteral("OK"));
   add->setEnabled(connected());
   names->setEnabled(connected());
 

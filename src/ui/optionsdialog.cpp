@@ -29,6 +29,7 @@
 #include "config/loadini.h"
 #include "config/settings.h"
 #include "ui/convert.h"
+#include "ui/dialogbutton.h"
 #include "ui/helpviewer.h"
 #include "util/text.h"
 
@@ -49,13 +50,6 @@ QLineEdit* lineField(const char* name, int length, const std::string& value) {
   edit->setMaxLength(length);
   edit->setText(decodeBytes(value));
   return edit;
-}
-
-QPushButton* button(const char* name, const QString& text) {
-  auto* b = new QPushButton(text);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 QPlainTextEdit* linesField(const char* name) {
@@ -217,10 +211,10 @@ QWidget* OptionsDialog::notifyPage() {
   notifyWave_ = lineField("notifyWave", 255, {});
   notifyWhois_ = new QCheckBox(QStringLiteral("perform /whois"));
   notifyWhois_->setObjectName(QStringLiteral("notifyWhois"));
-  auto* browse = button("notifyBrowse", QStringLiteral("?"));
-  auto* play = button("notifyPlay", QStringLiteral("!"));
-  notifyAdd_ = button("notifyAdd", QStringLiteral("&Add"));
-  notifyDelete_ = button("notifyDelete", QStringLiteral("&Delete"));
+  auto* browse = dialogButton("notifyBrowse", QStringLiteral("?"));
+  auto* play = dialogButton("notifyPlay", QStringLiteral("!"));
+  notifyAdd_ = dialogButton("notifyAdd", QStringLiteral("&Add"));
+  notifyDelete_ = dialogButton("notifyDelete", QStringLiteral("&Delete"));
   auto* fields = new QFormLayout;
   fields->addRow(QStringLiteral("Nickname"), notifyNick_);
   fields->addRow(QStringLiteral("Note"), notifyNote_);
@@ -404,8 +398,8 @@ QWidget* OptionsDialog::beepsPage() {
   soundAction_ = choice(page, actions, "action", {"Do nothing", "Event beep", "Play wave"}, 0);
   layout->addLayout(actions);
   soundWave_ = lineField("eventWave", kEventWaveMax, {});
-  soundBrowse_ = button("eventBrowse", QStringLiteral("?"));
-  soundPlay_ = button("eventPlay", QStringLiteral("!"));
+  soundBrowse_ = dialogButton("eventBrowse", QStringLiteral("?"));
+  soundPlay_ = dialogButton("eventPlay", QStringLiteral("!"));
   layout->addLayout(row({soundWave_, soundBrowse_, soundPlay_}, 0));
   layout->addStretch();
   auto enable = [this] {
@@ -487,7 +481,7 @@ QWidget* OptionsDialog::soundsPage() {
   auto* layout = new QVBoxLayout(page);
   for (const char* name : {"esounds", "insr", "dwse"}) layout->addWidget(switchBox(name));
   waveFolder_ = lineField("waveFolder", kPathFieldMax, form_.waveFolder);
-  auto* browse = button("waveBrowse", QStringLiteral("?"));
+  auto* browse = dialogButton("waveBrowse", QStringLiteral("?"));
   layout->addWidget(new QLabel(QStringLiteral("Location of wave files")));
   layout->addLayout(row({waveFolder_, browse}, 0));
   layout->addStretch();
@@ -518,7 +512,7 @@ QWidget* OptionsDialog::urlPage() {
   viewOnClick_ = choice(page, clickLayout, "uedit", {"Edit URL(s)", "View URL"}, form_.viewOnClick);
   layout->addLayout(row({send, click}));
   browser_ = lineField("browser", kPathFieldMax, form_.browser);
-  auto* browse = button("browserBrowse", QStringLiteral("?"));
+  auto* browse = dialogButton("browserBrowse", QStringLiteral("?"));
   layout->addWidget(new QLabel(QStringLiteral("Location and name of Web Browser")));
   layout->addLayout(row({browser_, browse}, 0));
   layout->addStretch();
@@ -557,8 +551,8 @@ QWidget* OptionsDialog::loggingPage() {
   logs_ = new QListWidget;
   logs_->setObjectName(QStringLiteral("logs"));
   logs_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  logView_ = button("logView", QStringLiteral("&View"));
-  logDelete_ = button("logDelete", QStringLiteral("&Delete"));
+  logView_ = dialogButton("logView", QStringLiteral("&View"));
+  logDelete_ = dialogButton("logDelete", QStringLiteral("&Delete"));
   auto* side = new QVBoxLayout;
   side->addWidget(logView_);
   side->addWidget(logDelete_);
@@ -568,7 +562,7 @@ QWidget* OptionsDialog::loggingPage() {
   lists->addLayout(side);
   layout->addLayout(lists, 1);
   logFolder_ = lineField("logFolder", kPathFieldMax, form_.logFolder);
-  auto* browse = button("logBrowse", QStringLiteral("?"));
+  auto* browse = dialogButton("logBrowse", QStringLiteral("?"));
   layout->addWidget(new QLabel(QStringLiteral("Location of logs and buffer saves")));
   layout->addLayout(row({logFolder_, browse}, 0));
   connect(logs_, &QListWidget::itemSelectionChanged, this, [this] { checkLogButtons(); });
@@ -650,8 +644,8 @@ QWidget* OptionsDialog::serversPage() {
   fingerLayout->addWidget(fingerServer_);
   fingerLayout->addWidget(switchBox("fshow"));
   fingerFile_ = lineField("fingerFile", kPathFieldMax, form_.fingerFile);
-  auto* browse = button("fingerBrowse", QStringLiteral("?"));
-  auto* edit = button("fingerEdit", QStringLiteral("&Edit"));
+  auto* browse = dialogButton("fingerBrowse", QStringLiteral("?"));
+  auto* edit = dialogButton("fingerEdit", QStringLiteral("&Edit"));
   fingerLayout->addWidget(new QLabel(QStringLiteral("Location and name of finger file")));
   fingerLayout->addLayout(row({fingerFile_, browse, edit}, 0));
   layout->addWidget(fingerBox);

@@ -21,6 +21,7 @@
 #include "config/settings.h"
 #include "net/connection.h"
 #include "ui/convert.h"
+#include "ui/dialogbutton.h"
 #include "ui/helpviewer.h"
 #include "ui/serverdialog.h"
 
@@ -42,13 +43,6 @@ QCheckBox* tick(QWidget* parent, const char* name, const QString& text) {
   auto* box = new QCheckBox(text, parent);
   box->setObjectName(QString::fromLatin1(name));
   return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-  auto* b = new QPushButton(text, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->setAutoDefault(false);
-  return b;
 }
 
 std::string text(const QLineEdit* edit) {
@@ -137,11 +131,11 @@ QWidget* SetupDialog::serversPage() {
   list_ = new QListWidget(page);
   list_->setObjectName(QStringLiteral("servers"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  auto* add = button(page, "add", QStringLiteral("&Add"));
-  edit_ = button(page, "edit", QStringLiteral("&Edit"));
-  delete_ = button(page, "delete", QStringLiteral("&Delete"));
-  auto* connectButton = button(page, "connect", QStringLiteral("Co&nnect!"));
-  auto* sort = button(page, "sort", QStringLiteral("&Sort"));
+  auto* add = dialogButton("add", QStringLiteral("&Add"), page);
+  edit_ = dialogButton("edit", QStringLiteral("&Edit"), page);
+  delete_ = dialogButton("delete", QStringLiteral("&Delete"), page);
+  auto* connectButton = dialogButton("connect", QStringLiteral("Co&nnect!"), page);
+  auto* sort = dialogButton("sort", QStringLiteral("&Sort"), page);
   connect(add, &QPushButton::clicked, this, &SetupDialog::addServer);
   connect(edit_, &QPushButton::clicked, this, &SetupDialog::editServer);
   connect(delete_, &QPushButton::clicked, this, &SetupDialog::deleteServer);
