@@ -124,7 +124,7 @@ class Program {
     QCoreApplication::processEvents();
   }
 
-  std::size_t nicks() { return channelWindow("#big")->nicks.size(); }
+  std::size_t nicks() { return channelNicks(channelWindow("#big")).size(); }
 
  private:
   std::filesystem::path home_;

@@ -49,7 +49,6 @@ struct WindowRecord {
   std::string name;
   std::string topic;
   std::string modes;
-  LineList nicks;  // text = nick, value = 3 op, 2 voice, 1 normal
   LineList history;
   int scrollMax = 0;
   int scrollPos = 0;  // equal to scrollMax: the window follows new text

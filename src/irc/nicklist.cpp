@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
+#include <cstdlib>
+#include <memory>
 #include <numeric>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,72 +23,82 @@ namespace {
 using ModeBits = std::uint32_t;
 constexpr std::size_t kMostPrefixModes = 32;
 
-// Where a nick stands in its channel: the rank of its highest prefix mode
-// (the count of prefix modes when it has none), its name ignoring case and
-// the order of arrival, which puts a newcomer after every equal name. Its
-// first eight bytes as a number order names as the bytes do, so most
-// comparisons of a search take one step without reading the name.
-struct Place {
-  std::size_t rank;
+// What finding and placing a nick needs of its name, read in one pass
+// without lowering it into a string of its own: a hash of the lower-case
+// name, and its first eight lower-case bytes as a number, which orders names
+// as the bytes do, so that most comparisons of a search take one step
+// without reading the name.
+struct Key {
+  std::uint32_t hash;
   std::uint64_t head;
-  std::uint64_t arrival;
 };
 
-std::uint64_t headOf(std::string_view name) {
+Key keyOf(std::string_view nick) {
+  std::uint64_t hash = 14695981039346656037u;
   std::uint64_t head = 0;
-  for (std::size_t i = 0; i < sizeof head; ++i)
-    head = head << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0);
-  return head;
+  for (std::size_t i = 0; i < nick.size(); ++i) {
+    const auto c = static_cast<unsigned char>(lowerAscii(nick[i]));
+    hash = (hash ^ c) * 1099511628211u;
+    if (i < sizeof head) head |= std::uint64_t{c} << (8 * (sizeof head - 1 - i));
+  }
+  return {static_cast<std::uint32_t>(hash ^ (hash >> 32)), head};
 }
 
-// A listed nick: its lower-case name (the channel's key for it), where it
-// stands, its node in the record's nick list and its prefix modes.
+// A listed nick as spelt, with its prefix modes and what its place is made of.
 struct Listed {
-  std::string name;
-  Place place;
-  LineList::iterator node;
-  ModeBits modes = 0;
+  std::string nick;
+  std::uint64_t head = 0;
   std::uint32_t hash = 0;
+  ModeBits modes = 0;
+  std::uint32_t rank = 0;
+  bool collected = false;  // a names reply's, not in the order yet
 };
 
-// Lower-case nick -> the nick, in an open-addressing table over one pool of
-// entries: a lookup reads a run of neighbouring cells and then one entry, and
-// a nick costs no allocation of its own beyond its name's. Places name their
-// entries by number, which stays as the pool grows.
+// Nick -> its entry, in an open-addressing table over a pool of entries
+// (named by number) that grows by doubling chunks, so an entry never moves: a lookup
+// reads a run of neighbouring cells and then one entry, and a nick costs no
+// allocation of its own beyond a long name's.
 class Entries {
  public:
   using Id = std::uint32_t;
   static constexpr Id kNone = UINT32_MAX;
 
-  Listed& operator[](Id id) { return pool_[id]; }
-  const Listed& operator[](Id id) const { return pool_[id]; }
+  Listed& operator[](Id id) {
+    const auto [chunk, offset] = spot(id);
+    return chunks_[chunk][offset];
+  }
+  const Listed& operator[](Id id) const {
+    const auto [chunk, offset] = spot(id);
+    return chunks_[chunk][offset];
+  }
 
-  Id find(std::string_view name) const {
+  Id find(std::string_view nick, const Key& key) const {
     if (cells_.empty()) return kNone;
-    const std::uint32_t hash = hashOf(name);
-    for (std::size_t i = hash & mask(); cells_[i]; i = (i + 1) & mask()) {
+    for (std::size_t i = key.hash & mask(); cells_[i]; i = (i + 1) & mask()) {
       const Id id = idIn(cells_[i]);
-      if (tagIn(cells_[i]) == hash && pool_[id].name == name) return id;
+      if (tagIn(cells_[i]) == key.hash && equalsIgnoreCase((*this)[id].nick, nick)) return id;
     }
     return kNone;
   }
 
-  // The entry of that name, made empty when there was none (then true).
-  std::pair<Id, bool> try_emplace(std::string name) {
-    if (const Id id = find(name); id != kNone) return {id, false};
+  // The entry of that nick, made with no modes when there was none (then true).
+  std::pair<Id, bool> try_emplace(std::string_view nick, const Key& key) {
+    if (const Id id = find(nick, key); id != kNone) return {id, false};
     if (2 * (used_ + 1) > cells_.size()) grow();
     Id id;
     if (free_.empty()) {
-      id = static_cast<Id>(pool_.size());
-      pool_.emplace_back();
+      id = made_++;
+      if (spot(id).second == 0)
+        chunks_.push_back(std::make_unique<Listed[]>(kFirst << chunks_.size()));
     } else {
       id = free_.back();
       free_.pop_back();
     }
-    Listed& entry = pool_[id];
-    entry.hash = hashOf(name);
-    entry.name = std::move(name);
-    put(id);
+    Listed& entry = (*this)[id];
+    entry.nick = nick;
+    entry.hash = key.hash;
+    entry.head = key.head;
+    place(Cell{key.hash} << 32 | (Cell{id} + 1));
     ++used_;
     return {id, true};
   }
@@ -94,7 +106,7 @@ class Entries {
   // Drops the entry, shifting back the cells after its own that would no
   // longer be found past the gap.
   void erase(Id id) {
-    std::size_t gap = pool_[id].hash & mask();
+    std::size_t gap = (*this)[id].hash & mask();
     while (idIn(cells_[gap]) != id) gap = (gap + 1) & mask();
     for (std::size_t next = (gap + 1) & mask(); cells_[next]; next = (next + 1) & mask()) {
       const std::size_t home = tagIn(cells_[next]) & mask();
@@ -104,30 +116,25 @@ class Entries {
       }
     }
     cells_[gap] = 0;
-    pool_[id] = Listed{};
+    (*this)[id] = Listed{};
     free_.push_back(id);
     --used_;
   }
 
-  void clear() {
-    pool_.clear();
-    free_.clear();
-    cells_.clear();
-    used_ = 0;
-  }
-
  private:
+  // Chunk k holds kFirst << k entries: a small channel takes little, and a
+  // big one adds a few chunks.
+  static constexpr std::size_t kFirst = 16;
+  static std::pair<std::size_t, std::size_t> spot(Id id) {
+    const std::size_t chunk = static_cast<std::size_t>(std::bit_width(id / kFirst + 1)) - 1;
+    return {chunk, id - kFirst * ((std::size_t{1} << chunk) - 1)};
+  }
   // A cell: the name's hash above, the entry's number plus one below; 0 is empty.
   using Cell = std::uint64_t;
   static Id idIn(Cell cell) { return static_cast<Id>(cell) - 1; }
   static std::uint32_t tagIn(Cell cell) { return static_cast<std::uint32_t>(cell >> 32); }
-  static std::uint32_t hashOf(std::string_view name) {
-    const std::size_t h = std::hash<std::string_view>{}(name);
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
-  }
   std::size_t mask() const { return cells_.size() - 1; }
 
-  void put(Id id) { place(Cell{pool_[id].hash} << 32 | (Cell{id} + 1)); }
   void place(Cell cell) {
     std::size_t i = tagIn(cell) & mask();
     while (cells_[i]) i = (i + 1) & mask();
@@ -141,9 +148,10 @@ class Entries {
       if (cell) place(cell);
   }
 
-  std::vector<Listed> pool_;
+  std::vector<std::unique_ptr<Listed[]>> chunks_;
   std::vector<Id> free_;
   std::vector<Cell> cells_;
+  Id made_ = 0;
   std::size_t used_ = 0;
 };
 
@@ -151,10 +159,9 @@ using Found = Entries::Id;
 
 // One place of the order, with what its comparisons need beside it.
 struct Slot {
+  std::uint64_t head;
   std::uint32_t rank;
   Found id;
-  std::uint64_t head;
-  std::uint64_t arrival;
 };
 
 // Whether one place comes before another; names are read only when their
@@ -164,78 +171,96 @@ struct Before {
   bool operator()(const Slot& a, const Slot& b) const {
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.head != b.head) return a.head < b.head;
-    if (a.id != b.id) {
-      const int names = entries[a.id].name.compare(entries[b.id].name);
-      if (names != 0) return names < 0;
-    }
-    return a.arrival < b.arrival;
+    if (a.id == b.id) return false;
+    const std::string_view x = entries[a.id].nick;
+    const std::string_view y = entries[b.id].nick;
+    const int tails = compareIgnoreCase(x.substr(std::min(x.size(), sizeof a.head)),
+                                        y.substr(std::min(y.size(), sizeof b.head)));
+    return tails != 0 ? tails < 0 : a.id < b.id;
   }
 };
 
 Slot slotOf(const Entries& entries, Found id) {
-  const Place& at = entries[id].place;
-  return {static_cast<std::uint32_t>(at.rank), id, at.head, at.arrival};
+  const Listed& entry = entries[id];
+  return {entry.head, entry.rank, id};
 }
 
-// The places in channel order, as runs of sorted slots: a search reads a few
-// runs' ends and one run's contiguous slots instead of a node per level, and
-// a nick's index (its row in the list box) adds up the sizes of the runs
+// The places in channel order, as runs of sorted slots: a search reads the
+// runs' last slots, side by side, and then one run's contiguous slots, and a
+// nick's index (its row in the list box) adds up the sizes of the runs
 // before its own.
 class Order {
  public:
-  // Where a slot went in: its index and the entry after it (none at the end).
-  struct Inserted {
-    std::size_t index;
-    Found next;
-  };
-
   std::size_t size() const { return size_; }
-  void clear() {
-    runs_.clear();
-    counts_.clear();
-    size_ = 0;
-  }
+  std::size_t runs() const { return runs_.size(); }
+  const std::vector<Slot>& run(std::size_t r) const { return runs_[r]; }
 
-  Inserted insert(const Slot& slot, Before before) {
-    if (runs_.empty()) {
-      runs_.emplace_back().reserve(2 * kRun);
-      counts_.push_back(0);
-    }
+  // Answers the index the slot went in at.
+  std::size_t insert(const Slot& slot, Before before) {
+    if (runs_.empty()) addRun(0, {});
     const std::size_t r = runFor(slot, before);
     std::vector<Slot>& run = runs_[r];
     const auto at = run.insert(std::lower_bound(run.begin(), run.end(), slot, before), slot);
-    const std::size_t offset = static_cast<std::size_t>(at - run.begin());
-    const Found next = offset + 1 < run.size() ? run[offset + 1].id
-                       : r + 1 < runs_.size()  ? runs_[r + 1].front().id
-                                               : Entries::kNone;
+    const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
+    lasts_[r] = run.back();
     ++counts_[r];
     ++size_;
-    const Inserted inserted{indexOfRun(r) + offset, next};
     if (run.size() >= 2 * kRun) split(r);
-    return inserted;
+    return index;
   }
 
   // Takes the slot out and answers the index it had.
   std::size_t erase(const Slot& slot, Before before) {
-    const std::size_t r = runFor(slot, before);
+    std::size_t r = runFor(slot, before);
+    auto at = std::lower_bound(runs_[r].begin(), runs_[r].end(), slot, before);
+    if (at == runs_[r].end() || at->id != slot.id) std::tie(r, at) = seek(slot.id);
     std::vector<Slot>& run = runs_[r];
-    const auto at = std::lower_bound(run.begin(), run.end(), slot, before);
     const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
     run.erase(at);
     --counts_[r];
     --size_;
-    if (run.empty() && runs_.size() > 1) {
-      runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(r));
-      counts_.erase(counts_.begin() + static_cast<std::ptrdiff_t>(r));
+    if (!run.empty()) {
+      lasts_[r] = run.back();
+    } else if (runs_.size() > 1) {
+      const auto gone = static_cast<std::ptrdiff_t>(r);
+      runs_.erase(runs_.begin() + gone);
+      lasts_.erase(lasts_.begin() + gone);
+      counts_.erase(counts_.begin() + gone);
     }
     return index;
   }
 
-  // The slot at that index; the index is below size().
-  const Slot& at(std::size_t index) const {
+  // Takes in sorted slots, none of them in the order yet: a few go in one
+  // by one, more make the runs anew in one pass.
+  void take(const std::vector<Slot>& sorted, Before before) {
+    if (sorted.size() * 8 < size_) {
+      for (const Slot& slot : sorted) insert(slot, before);
+      return;
+    }
+    std::vector<Slot> all;
+    all.reserve(size_ + sorted.size());
+    for (const std::vector<Slot>& run : runs_) all.insert(all.end(), run.begin(), run.end());
+    const auto middle = static_cast<std::ptrdiff_t>(all.size());
+    all.insert(all.end(), sorted.begin(), sorted.end());
+    std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
+    runs_.clear();
+    lasts_.clear();
+    counts_.clear();
+    // Runs start three quarters full, so the next nicks split few of them.
+    constexpr std::size_t kFilled = kRun + kRun / 2;
+    for (std::size_t from = 0; from < all.size(); from += kFilled) {
+      const auto first = all.begin() + static_cast<std::ptrdiff_t>(from);
+      addRun(runs_.size(), std::vector<Slot>(first, first + static_cast<std::ptrdiff_t>(std::min(
+                                                                kFilled, all.size() - from))));
+    }
+    size_ = all.size();
+  }
+
+  // The run and offset of that index; the index is below size().
+  std::pair<std::size_t, std::size_t> locate(std::size_t index) const {
     std::size_t r = 0;
     while (index >= counts_[r]) index -= counts_[r++];
-    return runs_[r][index];
+    return {r, index};
   }
 
  private:
@@ -243,16 +268,18 @@ class Order {
 
   // The run the slot belongs in: the first whose last slot is not before it.
   std::size_t runFor(const Slot& slot, Before before) const {
-    std::size_t low = 0;
-    std::size_t high = runs_.size() - 1;
-    while (low < high) {
-      const std::size_t mid = (low + high) / 2;
-      if (before(runs_[mid].back(), slot))
-        low = mid + 1;
-      else
-        high = mid;
-    }
-    return low;
+    if (lasts_.empty()) return 0;
+    const auto at = std::lower_bound(lasts_.begin(), lasts_.end() - 1, slot, before);
+    return static_cast<std::size_t>(at - lasts_.begin());
+  }
+
+  // Where an entry's slot is when a search did not lead to it: the order's
+  // names no longer compare as they did when placed.
+  std::pair<std::size_t, std::vector<Slot>::iterator> seek(Found id) {
+    for (std::size_t r = 0; r < runs_.size(); ++r)
+      for (auto at = runs_[r].begin(); at != runs_[r].end(); ++at)
+        if (at->id == id) return {r, at};
+    std::abort();  // every listed nick has a slot
   }
 
   // The runs' sizes sit together, so adding up those before a run reads a
@@ -262,31 +289,43 @@ class Order {
                            std::size_t{0});
   }
 
+  void addRun(std::size_t r, std::vector<Slot> slots) {
+    slots.reserve(2 * kRun);
+    const auto at = static_cast<std::ptrdiff_t>(r);
+    counts_.insert(counts_.begin() + at, static_cast<std::uint32_t>(slots.size()));
+    lasts_.insert(lasts_.begin() + at, slots.empty() ? Slot{} : slots.back());
+    runs_.insert(runs_.begin() + at, std::move(slots));
+  }
+
   void split(std::size_t r) {
-    std::vector<Slot> upper;
-    upper.reserve(2 * kRun);
     std::vector<Slot>& run = runs_[r];
-    upper.assign(run.begin() + static_cast<std::ptrdiff_t>(kRun), run.end());
+    std::vector<Slot> upper(run.begin() + static_cast<std::ptrdiff_t>(kRun), run.end());
     run.resize(kRun);
-    runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(r + 1), std::move(upper));
     counts_[r] = kRun;
-    counts_.insert(counts_.begin() + static_cast<std::ptrdiff_t>(r + 1),
-                   static_cast<std::uint32_t>(runs_[r + 1].size()));
+    lasts_[r] = run.back();
+    addRun(r + 1, std::move(upper));
   }
 
   std::vector<std::vector<Slot>> runs_;
+  std::vector<Slot> lasts_;            // the last slot of each run
   std::vector<std::uint32_t> counts_;  // the size of each run
   std::size_t size_ = 0;
 };
 
-struct ChannelIndex {
+}  // namespace
+
+struct NickIndex {
   Entries entries;
   Order order;
-  std::uint64_t arrivals = 0;
+  // A names reply's nicks not in the order yet, and whether more are coming.
+  std::vector<Found> collected;
+  bool collecting = false;
   std::size_t longest = 0;  // the longest entry measured for the list's width
 };
 
-std::unordered_map<const WindowRecord*, ChannelIndex> indexes;
+namespace {
+
+std::unordered_map<const WindowRecord*, NickIndex> indexes;
 
 const std::string& prefixModes() {
   return serverSupport().prefixModes;
@@ -313,110 +352,162 @@ ModeBits modesOf(int status) {
   return status == kStatusVoice ? bitOf('v') : 0;
 }
 
-std::string displayOf(std::string_view nick, ModeBits modes) {
-  const std::size_t rank = rankOf(modes);
+// The prefix character shown before a nick of that rank, or none.
+std::optional<char> prefixOf(std::size_t rank) {
   const std::string& chars = serverSupport().prefixChars;
-  return rank < chars.size() ? chars[rank] + std::string(nick) : std::string(nick);
+  return rank < chars.size() ? std::optional<char>(chars[rank]) : std::nullopt;
 }
 
-// Gives the entry its place in the order.
-Order::Inserted order(ChannelIndex& ix, Found id, std::size_t rank) {
-  Listed& entry = ix.entries[id];
-  entry.place = {rank, headOf(entry.name), ix.arrivals++};
-  return ix.order.insert(slotOf(ix.entries, id), Before{ix.entries});
+std::string displayOf(std::string_view nick, ModeBits modes) {
+  const std::optional<char> prefix = prefixOf(rankOf(modes));
+  return prefix ? *prefix + std::string(nick) : std::string(nick);
 }
 
-// Puts the nick of a fresh entry at its place in the order, the list and
-// the list box.
-void place(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
-           ModeBits modes) {
-  ix.entries[found].modes = modes;
-  const auto [index, next] = order(ix, found, rankOf(modes));
-  LineList one;
-  ix.entries[found].node = one.aline(nick, false, statusOf(modes));
-  rec->nicks.iline(next != Entries::kNone ? ix.entries[next].node : rec->nicks.end(),
-                   std::move(one));
+// Only a longer entry than any before is measured: a names reply of
+// thousands of nicks measures a handful.
+void fit(NickIndex& ix, WindowRecord* rec, const Listed& entry) {
+  const std::size_t length = entry.nick.size() + (prefixOf(entry.rank) ? 1 : 0);
+  if (length <= ix.longest) return;
+  ix.longest = length;
+  fitNickList(rec, displayOf(entry.nick, entry.modes));
+}
+
+// Orders what a names reply collected, and lets its list box take in the
+// whole list.
+void settle(NickIndex& ix, WindowRecord* rec) {
+  if (ix.collected.empty()) return;
+  std::vector<Slot> slots;
+  slots.reserve(ix.collected.size());
+  for (const Found id : ix.collected) {
+    ix.entries[id].collected = false;
+    slots.push_back(slotOf(ix.entries, id));
+  }
+  std::vector<Found>().swap(ix.collected);
+  const Before before{ix.entries};
+  std::sort(slots.begin(), slots.end(), before);
+  ix.order.take(slots, before);
   if (!rec->handle) return;
-  const std::string shown = displayOf(nick, modes);
-  ws().listInsert(rec->handle, static_cast<int>(index), shown);
-  // Only a longer entry than any before is measured: a names reply of
-  // thousands of nicks measures a handful.
-  if (shown.size() > ix.longest) {
-    ix.longest = shown.size();
-    fitNickList(rec, shown);
-  }
+  const auto longest =
+      std::max_element(slots.begin(), slots.end(), [&](const Slot& a, const Slot& b) {
+        return ix.entries[a.id].nick.size() + (prefixOf(a.rank) ? 1 : 0) <
+               ix.entries[b.id].nick.size() + (prefixOf(b.rank) ? 1 : 0);
+      });
+  fit(ix, rec, ix.entries[longest->id]);
+  ws().listHold(rec->handle, false);
 }
 
-// Takes the nick out of the order, the list and the list box; its entry
-// stays. The list box hears of it once the order and the list agree.
-void unplace(ChannelIndex& ix, WindowRecord* rec, Found found) {
-  const int index = static_cast<int>(ix.order.erase(slotOf(ix.entries, found), Before{ix.entries}));
-  rec->nicks.rline(ix.entries[found].node);
-  if (rec->handle) ws().listRemove(rec->handle, index);
-}
-
-void removeEntry(ChannelIndex& ix, WindowRecord* rec, Found found) {
-  unplace(ix, rec, found);
-  ix.entries.erase(found);
-}
-
-// Builds the index from the list as it stands. Needed only when the list was
-// changed without the functions here, or a new record took the address of a
-// closed one whose index was never dropped. A second entry of one nick is
-// dropped so that a nick has one place.
-void rebuild(ChannelIndex& ix, WindowRecord* rec) {
-  ix.order.clear();
-  ix.entries.clear();
-  ix.arrivals = ix.longest = 0;
-  for (auto it = rec->nicks.begin(); it != rec->nicks.end();) {
-    const auto [found, fresh] = ix.entries.try_emplace(toLower(it->text));
-    if (!fresh) {
-      it = rec->nicks.rline(it);
-      continue;
-    }
-    const ModeBits modes = modesOf(it->value);
-    ix.entries[found].node = it;
-    ix.entries[found].modes = modes;
-    order(ix, found, rankOf(modes));
-    ++it;
-  }
-}
-
-ChannelIndex& indexOf(WindowRecord* rec) {
-  ChannelIndex& ix = indexes[rec];
-  if (ix.order.size() != rec->nicks.size()) rebuild(ix, rec);
+// The index of a record whose order is about to be read or changed.
+NickIndex& orderedIndex(WindowRecord* rec) {
+  NickIndex& ix = indexes[rec];
+  settle(ix, rec);
   return ix;
+}
+
+// Gives an entry with new modes its place in the order and the list box.
+void place(NickIndex& ix, WindowRecord* rec, Found found, ModeBits modes) {
+  Listed& entry = ix.entries[found];
+  entry.modes = modes;
+  entry.rank = static_cast<std::uint32_t>(rankOf(modes));
+  const std::size_t index = ix.order.insert(slotOf(ix.entries, found), Before{ix.entries});
+  if (!rec->handle) return;
+  ws().listInsert(rec->handle, static_cast<int>(index), displayOf(entry.nick, modes));
+  fit(ix, rec, entry);
+}
+
+// Takes the nick out of the order and the list box; its entry stays.
+void unplace(NickIndex& ix, WindowRecord* rec, Found found) {
+  const std::size_t index = ix.order.erase(slotOf(ix.entries, found), Before{ix.entries});
+  if (rec->handle) ws().listRemove(rec->handle, static_cast<int>(index));
 }
 
 // Gives a listed nick new modes: it moves only when its rank or status
 // changes, as nothing else of it shows, and is then listed as spelt here.
-void remode(ChannelIndex& ix, WindowRecord* rec, Found found, std::string_view nick,
-            ModeBits modes) {
+void remode(NickIndex& ix, WindowRecord* rec, Found found, std::string_view nick, ModeBits modes) {
   Listed& listed = ix.entries[found];
-  if (rankOf(modes) == listed.place.rank && statusOf(modes) == statusOf(listed.modes)) {
+  if (rankOf(modes) == listed.rank && statusOf(modes) == statusOf(listed.modes)) {
     listed.modes = modes;
     return;
   }
   unplace(ix, rec, found);
-  place(ix, rec, found, nick, modes);
+  listed.nick = nick;
+  place(ix, rec, found, modes);
 }
 
 bool listable(const WindowRecord* rec, std::string_view nick) {
   return rec && !nick.empty() && nick.size() < kMaxListedNick;
 }
 
+// The index of a record, ordered, for reading; null when it has none.
+// Records are never const objects: reading may order a names reply's nicks
+// and widen the list box for them.
+const NickIndex* readIndex(const WindowRecord* rec) {
+  const auto it = indexes.find(rec);
+  if (it == indexes.end()) return nullptr;
+  settle(it->second, const_cast<WindowRecord*>(rec));
+  return &it->second;
+}
+
 }  // namespace
+
+ChannelNick ChannelNicks::iterator::operator*() const {
+  const Listed& entry = index_->entries[index_->order.run(run_)[offset_].id];
+  return {entry.nick, statusOf(entry.modes)};
+}
+
+ChannelNicks::iterator& ChannelNicks::iterator::operator++() {
+  if (++offset_ == index_->order.run(run_).size()) {
+    offset_ = 0;
+    // Past an empty run (an emptied order keeps one) to the next or the end.
+    do ++run_;
+    while (run_ < index_->order.runs() && index_->order.run(run_).empty());
+  }
+  return *this;
+}
+
+std::size_t ChannelNicks::size() const {
+  return index_ ? index_->order.size() : 0;
+}
+
+ChannelNicks::iterator ChannelNicks::begin() const {
+  if (empty()) return end();
+  std::size_t run = 0;
+  while (index_->order.run(run).empty()) ++run;
+  return {index_, run, 0};
+}
+
+ChannelNicks::iterator ChannelNicks::end() const {
+  return {index_, index_ ? index_->order.runs() : 0, 0};
+}
+
+ChannelNick ChannelNicks::operator[](std::size_t index) const {
+  const auto [run, offset] = index_->order.locate(index);
+  return *iterator(index_, run, offset);
+}
+
+ChannelNicks channelNicks(const WindowRecord* rec) {
+  return ChannelNicks(readIndex(rec));
+}
 
 std::string nickDisplay(std::string_view nick, int status) {
   return displayOf(nick, modesOf(status));
 }
 
-std::string nickListEntry(WindowRecord* rec, int index) {
-  if (!rec || index < 0 || static_cast<std::size_t>(index) >= rec->nicks.size()) return {};
-  ChannelIndex& ix = indexOf(rec);
-  if (static_cast<std::size_t>(index) >= ix.order.size()) return {};
-  const Listed& listed = ix.entries[ix.order.at(static_cast<std::size_t>(index)).id];
-  return displayOf(listed.node->text, listed.modes);
+std::size_t nickListRows(const WindowRecord* rec) {
+  const auto it = indexes.find(rec);
+  return it == indexes.end() ? 0 : it->second.order.size();
+}
+
+// The list box is told of a names reply's nicks only once they are ordered,
+// so its rows are the order's as it stands.
+std::string nickListEntry(const WindowRecord* rec, int index) {
+  const auto it = indexes.find(rec);
+  if (index < 0 || it == indexes.end() ||
+      static_cast<std::size_t>(index) >= it->second.order.size())
+    return {};
+  const NickIndex& ix = it->second;
+  const auto [run, offset] = ix.order.locate(static_cast<std::size_t>(index));
+  const Listed& listed = ix.entries[ix.order.run(run)[offset].id];
+  return displayOf(listed.nick, listed.modes);
 }
 
 // Setting a status: a nick that has it already, or an op asked to become
@@ -424,21 +515,24 @@ std::string nickListEntry(WindowRecord* rec, int index) {
 // status asked for, at its sorted place.
 int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   if (!listable(rec, nick)) return 0;
-  ChannelIndex& ix = indexOf(rec);
-  std::string lower = toLower(nick);
-  const auto found = ix.entries.find(lower);
+  const Key key = keyOf(nick);
+  if (operation == kNickStatus) {
+    const auto it = indexes.find(rec);
+    if (it == indexes.end()) return 0;
+    const Found found = it->second.entries.find(nick, key);
+    return found == Entries::kNone ? 0 : statusOf(it->second.entries[found].modes);
+  }
+  if (operation != kNickRemove && operation != kNickSet) return 0;
+  NickIndex& ix = orderedIndex(rec);
+  const Found found = ix.entries.find(nick, key);
   const bool listed = found != Entries::kNone;
   const int old = listed ? statusOf(ix.entries[found].modes) : 0;
-  switch (operation) {
-    case kNickStatus:
-      return old;
-    case kNickRemove:
-      if (listed) removeEntry(ix, rec, found);
-      return old;
-    case kNickSet:
-      break;
-    default:
-      return 0;
+  if (operation == kNickRemove) {
+    if (listed) {
+      unplace(ix, rec, found);
+      ix.entries.erase(found);
+    }
+    return old;
   }
   if (old == status ||
       (old == kStatusOp && (status == kStatusVoice || status == kStatusNormalUnlessOp)))
@@ -448,7 +542,7 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   if (listed)
     remode(ix, rec, found, nick, modesOf(wanted));
   else
-    place(ix, rec, ix.entries.try_emplace(std::move(lower)).first, nick, modesOf(wanted));
+    place(ix, rec, ix.entries.try_emplace(nick, key).first, modesOf(wanted));
   return wanted;
 }
 
@@ -456,18 +550,43 @@ void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view mod
   if (!listable(rec, nick)) return;
   ModeBits bits = 0;
   for (const char mode : modes) bits |= bitOf(mode);
-  ChannelIndex& ix = indexOf(rec);
-  const auto [found, fresh] = ix.entries.try_emplace(toLower(nick));
+  NickIndex& ix = indexes[rec];
+  const auto [found, fresh] = ix.entries.try_emplace(nick, keyOf(nick));
+  Listed& entry = ix.entries[found];
+  if (ix.collecting && (fresh || entry.collected)) {
+    // As when placed: named again, it is spelt anew only if it moves.
+    if (fresh || rankOf(bits) != entry.rank || statusOf(bits) != statusOf(entry.modes))
+      entry.nick = nick;
+    if (fresh) ix.collected.push_back(found);
+    entry.modes = bits;
+    entry.rank = static_cast<std::uint32_t>(rankOf(bits));
+    entry.collected = true;
+    return;
+  }
+  settle(ix, rec);
   if (fresh)
-    place(ix, rec, found, nick, bits);
+    place(ix, rec, found, bits);
   else
     remode(ix, rec, found, nick, bits);
 }
 
+void holdNicks(WindowRecord* rec, bool held) {
+  if (!rec) return;
+  NickIndex& ix = indexes[rec];
+  ix.collecting = held;
+  if (held) {
+    if (rec->handle) ws().listHold(rec->handle, true);
+  } else if (!ix.collected.empty()) {
+    settle(ix, rec);
+  } else if (rec->handle) {
+    ws().listHold(rec->handle, false);
+  }
+}
+
 bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on) {
   if (!listable(rec, nick)) return false;
-  ChannelIndex& ix = indexOf(rec);
-  const auto found = ix.entries.find(toLower(nick));
+  NickIndex& ix = orderedIndex(rec);
+  const Found found = ix.entries.find(nick, keyOf(nick));
   if (found == Entries::kNone) return false;
   const ModeBits now = ix.entries[found].modes;
   const ModeBits modes = on ? now | bitOf(mode) : now & ~bitOf(mode);
@@ -477,12 +596,13 @@ bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on
 
 std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
   if (!listable(rec, nick)) return std::nullopt;
-  ChannelIndex& ix = indexOf(rec);
-  const auto found = ix.entries.find(toLower(nick));
+  const auto it = indexes.find(rec);
+  if (it == indexes.end()) return std::nullopt;
+  const Found found = it->second.entries.find(nick, keyOf(nick));
   if (found == Entries::kNone) return std::nullopt;
   std::string letters;
   for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
-    if (ix.entries[found].modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+    if (it->second.entries[found].modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
   return letters;
 }
 
@@ -500,7 +620,6 @@ bool onchannel(std::string_view nick) {
 
 void clearnicks(WindowRecord* rec) {
   if (!rec) return;
-  rec->nicks.freelines();
   indexes.erase(rec);
   if (rec->handle) ws().listClear(rec->handle);
 }
@@ -513,21 +632,15 @@ void resetNickLists() {
   indexes.clear();
 }
 
-std::vector<const LineNode*> selectednicks(const WindowRecord& rec) {
-  std::vector<const LineNode*> picked;
+std::vector<std::string> selectednicks(const WindowRecord& rec) {
+  std::vector<std::string> picked;
+  const ChannelNicks nicks = channelNicks(&rec);
   std::vector<int> selection = ws().listSelection(rec.handle);
   std::sort(selection.begin(), selection.end());
-  auto node = rec.nicks.begin();
-  int index = 0;
-  for (const int wanted : selection) {
-    if (wanted < index) continue;
-    while (node != rec.nicks.end() && index < wanted) {
-      ++node;
-      ++index;
-    }
-    if (node == rec.nicks.end()) break;
-    picked.push_back(&*node);
-  }
+  selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
+  for (const int index : selection)
+    if (index >= 0 && static_cast<std::size_t>(index) < nicks.size())
+      picked.push_back(nicks[static_cast<std::size_t>(index)].nick);
   return picked;
 }
 

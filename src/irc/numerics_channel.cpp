@@ -99,11 +99,9 @@ void invited(ServerLine& line) {
   printinfo(line, -1);
 }
 
-// The list box of a channel whose names reply is coming in waits for its end.
+// The nick list of a channel whose names reply is coming in waits for its end.
 void holdNickList(const std::string& channel, bool held) {
-  if (channel.empty()) return;
-  if (const WindowRecord* w = channelWindow(channel); w && w->handle)
-    ws().listHold(w->handle, held);
+  if (!channel.empty()) holdNicks(channelWindow(channel), held);
 }
 
 // 353: servers split a names reply over several lines; the first line for a

@@ -6,6 +6,7 @@
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/addresslist.h"
+#include "irc/nicklist.h"
 #include "lists/maskindex.h"
 #include "remote/masks.h"
 #include "util/text.h"
@@ -77,8 +78,8 @@ const LineNode* doprotectnick(std::string_view nick, std::string_view channel) {
 bool bansprotected(std::string_view mask, WindowRecord* channel) {
   if (!channel || szprotect.empty()) return false;
   std::string address;
-  for (const LineNode& n : channel->nicks)
-    if (doprotectnick(n.text, channel->name) && findnick(n.text, address) &&
+  for (const ChannelNick n : channelNicks(channel))
+    if (doprotectnick(n.nick, channel->name) && findnick(n.nick, address) &&
         findmatch(mask, address))
       return true;
   return false;

@@ -113,10 +113,10 @@ std::optional<std::string> popupparameters(Hwnd& window, PopupKind kind) {
     case PopupKind::NickList: {
       if (!rec || rec->kind != WindowKind::Channel) return std::nullopt;
       std::string nicks;
-      for (const LineNode* node : selectednicks(*rec)) {
+      for (const std::string& nick : selectednicks(*rec)) {
         // The list holds the nicks without their "@" and "+".
         if (!nicks.empty()) nicks += ' ';
-        nicks += node->text;
+        nicks += nick;
       }
       if (nicks.empty()) return std::nullopt;
       return nicks;

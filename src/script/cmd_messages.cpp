@@ -201,15 +201,16 @@ int doomsgcommand(CommandCall& call) {
   WindowRecord* rec = named ? channelWindow(call.word(1)) : findhwnd(call.window);
   if (!rec || rec->kind != WindowKind::Channel)
     return fail(here(call), "* You are not on a channel", kFeedback);
-  if (rec->nicks.empty()) return 0;
+  const ChannelNicks nicks = channelNicks(rec);
+  if (nicks.empty()) return 0;
   if (user(currentnick(), rec, kNickStatus) != kStatusOp)
     return fail(here(call), "* You must have Op status!", kFeedback);
   std::string ops;
-  for (const LineNode& n : rec->nicks) {
+  for (const ChannelNick n : nicks) {
     if (ops.size() > kMaxOpsList) break;
-    if (n.value != kStatusOp || equalsIgnoreCase(n.text, currentnick())) continue;
+    if (n.status != kStatusOp || equalsIgnoreCase(n.nick, currentnick())) continue;
     if (!ops.empty()) ops += ',';
-    ops += n.text;
+    ops += n.nick;
   }
   const std::string line = fmt::sprintf("%s %s :", name == "omsg" ? "PRIVMSG" : "NOTICE", ops);
   if (ops.empty() || line.size() + call.word(1).size() >= kMaxOpsLine)

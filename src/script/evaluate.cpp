@@ -12,6 +12,7 @@
 #include "app/recentnicks.h"
 #include "app/window.h"
 #include "config/settings.h"
+#include "irc/nicklist.h"
 #include "script/aliases.h"
 #include "script/conditions.h"
 #include "script/invocation.h"
@@ -435,10 +436,11 @@ bool getnickname(Hwnd window, std::string& out) {
   if (!rec) return false;
   if (rec->kind == WindowKind::Channel) {
     const std::vector<int> selected = ws().listSelection(window);
+    const ChannelNicks nicks = channelNicks(rec);
     if (selected.empty() || selected.front() < 0 ||
-        static_cast<std::size_t>(selected.front()) >= rec->nicks.size())
+        static_cast<std::size_t>(selected.front()) >= nicks.size())
       return false;
-    out += std::next(rec->nicks.begin(), selected.front())->text;
+    out += nicks[static_cast<std::size_t>(selected.front())].nick;
     return true;
   }
   if (isMessageWindow(rec)) {

@@ -13,6 +13,7 @@
 #include "app/recentnicks.h"
 #include "config/options.h"
 #include "config/settings.h"
+#include "irc/nicklist.h"
 #include "script/aliases.h"
 #include "script/evaluate.h"
 #include "script/inputline.h"
@@ -27,13 +28,9 @@ namespace {
 // keeps them without their "@" or "+".
 std::string selectedNicks(const WindowRecord* rec) {
   std::string nicks;
-  int index = 0;
-  auto node = rec->nicks.begin();
-  for (int wanted : ws().listSelection(rec->handle)) {
-    for (; node != rec->nicks.end() && index < wanted; ++node) ++index;
-    if (node == rec->nicks.end()) break;
+  for (const std::string& nick : selectednicks(*rec)) {
     if (!nicks.empty()) nicks += ' ';
-    nicks += node->text;
+    nicks += nick;
   }
   return nicks;
 }
@@ -80,11 +77,12 @@ bool functionKey(KeyFocus focus, const KeyPress& key) {
 void nickListEnter(WindowRecord* rec) {
   const std::vector<int> selected = ws().listSelection(rec->handle);
   const int index = selected.empty() ? -1 : selected.front();
-  if (index < 0 || index >= static_cast<int>(rec->nicks.size()) || clicks.nicklist.empty()) {
+  const ChannelNicks nicks = channelNicks(rec);
+  if (index < 0 || static_cast<std::size_t>(index) >= nicks.size() || clicks.nicklist.empty()) {
     ws().beep();
     return;
   }
-  NickListDoubleClick(rec->handle, std::next(rec->nicks.begin(), index)->text);
+  NickListDoubleClick(rec->handle, nicks[static_cast<std::size_t>(index)].nick);
 }
 
 }  // namespace

@@ -60,10 +60,10 @@ void nthnick(IdentifierCall& call, Counts counts) {
   if (!rec) return;
   const long long n = toNumber(call.args[0]);
   long long count = 0;
-  for (const LineNode& node : rec->nicks) {
-    if (!counts(node.value)) continue;
+  for (const ChannelNick node : channelNicks(rec)) {
+    if (!counts(node.status)) continue;
     if (++count == n) {
-      call.value = node.text;
+      call.value = node.nick;
       return;
     }
   }
@@ -281,12 +281,12 @@ int donopnickid(IdentifierCall& call) {
 int dosnickid(IdentifierCall& call) {
   const WindowRecord* rec = channelWindow(call.args[1]);
   if (!rec) return Continue;
-  const std::vector<const LineNode*> picked = selectednicks(*rec);
+  const std::vector<std::string> picked = selectednicks(*rec);
   const long long n = toNumber(call.args[0]);
   if (n <= 0)
     call.value = fmt::sprintf("%d", picked.size());
   else if (n <= static_cast<long long>(picked.size()))
-    call.value = picked[static_cast<std::size_t>(n - 1)]->text;
+    call.value = picked[static_cast<std::size_t>(n - 1)];
   return Continue;
 }
 
@@ -295,11 +295,11 @@ int dosnickid(IdentifierCall& call) {
 int dosnicksid(IdentifierCall& call) {
   const WindowRecord* rec = ownrecord(call);
   if (!rec || rec->kind != WindowKind::Channel) return Continue;
-  for (const LineNode* node : selectednicks(*rec)) {
+  for (const std::string& nick : selectednicks(*rec)) {
     const std::size_t comma = call.value.empty() ? 0 : 1;
-    if (call.value.size() + comma + node->text.size() >= kSelectedNicksMax) continue;
+    if (call.value.size() + comma + nick.size() >= kSelectedNicksMax) continue;
     if (comma) call.value += ',';
-    call.value += node->text;
+    call.value += nick;
   }
   return Continue;
 }

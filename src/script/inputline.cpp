@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/recentnicks.h"
 #include "config/options.h"
+#include "irc/nicklist.h"
 #include "script/commands.h"
 #include "script/evaluate.h"
 #include "util/text.h"
@@ -235,8 +236,8 @@ std::vector<std::string> choicesFor(const WindowRecord* rec, std::string_view wo
   std::vector<std::string> choices;
   const std::string nickSuffix = lineStart ? ": " : "";
   if (rec->kind == WindowKind::Channel) {
-    for (const LineNode& nick : rec->nicks)
-      if (startsWithIgnoreCase(nick.text, word)) addChoice(choices, nick.text + nickSuffix);
+    for (const ChannelNick n : channelNicks(rec))
+      if (startsWithIgnoreCase(n.nick, word)) addChoice(choices, n.nick + nickSuffix);
   } else if (rec->kind == WindowKind::Query && !isMessageWindow(rec)) {
     if (startsWithIgnoreCase(rec->name, word)) addChoice(choices, rec->name + nickSuffix);
   }

@@ -80,11 +80,11 @@ std::optional<std::string> channelusers(std::string_view item) {
   const WindowRecord* rec = exists(item);
   if (!rec || rec->kind != WindowKind::Channel) return std::nullopt;
   std::string out = rec->name;
-  for (const LineNode& n : rec->nicks) {
+  for (const ChannelNick n : channelNicks(rec)) {
     out += ' ';
-    if (n.value == kStatusOp) out += '@';
-    if (n.value == kStatusVoice) out += '+';
-    out += n.text;
+    if (n.status == kStatusOp) out += '@';
+    if (n.status == kStatusVoice) out += '+';
+    out += n.nick;
   }
   return out;
 }

@@ -16,12 +16,17 @@ NickListModel::NickListModel(std::function<Hwnd()> handle, QObject* parent)
     : QAbstractListModel(parent), handle_(std::move(handle)) {
   release_.setSingleShot(true);
   release_.setInterval(kLongestHoldMs);
-  connect(&release_, &QTimer::timeout, this, [this] { hold(false); });
+  // The logic orders what came of the reply and hands it over.
+  connect(&release_, &QTimer::timeout, this, [this] {
+    if (WindowRecord* rec = findhwnd(handle_()))
+      holdNicks(rec, false);
+    else
+      hold(false);
+  });
 }
 
 int NickListModel::liveRows() const {
-  const WindowRecord* rec = findhwnd(handle_());
-  return rec ? static_cast<int>(rec->nicks.size()) : 0;
+  return static_cast<int>(nickListRows(findhwnd(handle_())));
 }
 
 int NickListModel::rowCount(const QModelIndex& parent) const {
@@ -55,8 +60,10 @@ void NickListModel::cleared() {
   endResetModel();
 }
 
+// Letting go takes in the whole list even when not held: the logic hands
+// over a names reply's nicks this way once they are ordered.
 void NickListModel::hold(bool held) {
-  if (held == held_) return;
+  if (held && held_) return;
   held_ = held;
   if (held) {
     release_.start();

@@ -1,7 +1,7 @@
 #pragma once
 // A channel's nick list as the list box sees it. The logic keeps the nicks
-// in order in a tree that knows each one's index; this model asks it for the
-// rows it draws and turns each insert and removal into one row signal, so a
+// in an order that knows each one's index; this model asks it for the rows
+// it draws and turns each insert and removal into one row signal, so a
 // change costs the same in a channel of 50 as of 50,000 nicks.
 
 #include <QAbstractListModel>
@@ -27,8 +27,8 @@ class NickListModel : public QAbstractListModel {
   void inserted(int index);
   void removed(int index);
   void cleared();
-  // While held the rows stay as they were; letting go takes in the whole
-  // list at once.
+  // While held the rows stay as they were; letting go (held or not) takes
+  // in the whole list at once.
   void hold(bool held);
 
  private:

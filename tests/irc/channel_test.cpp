@@ -82,7 +82,7 @@ class ChannelTest : public QuibTest {
 
   static Lines names(const WindowRecord* rec) {
     Lines out;
-    for (const LineNode& n : rec->nicks) out.push_back(nickDisplay(n.text, n.value));
+    for (const ChannelNick n : channelNicks(rec)) out.push_back(nickDisplay(n.nick, n.status));
     return out;
   }
   static std::string last(const WindowRecord* rec) {

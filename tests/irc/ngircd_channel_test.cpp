@@ -64,7 +64,7 @@ class NgircdChannelTest : public ServerTest {
   // The nick list as the record holds it, written as the list box shows it.
   static Lines nicks(const WindowRecord* rec) {
     Lines out;
-    for (const LineNode& n : rec->nicks) out.push_back(nickDisplay(n.text, n.value));
+    for (const ChannelNick n : channelNicks(rec)) out.push_back(nickDisplay(n.nick, n.status));
     return out;
   }
   const Lines& listBox(const WindowRecord* rec) { return win.window(rec->handle).list; }

@@ -35,7 +35,7 @@ class NickListTest : public QuibTest {
   // The nick list as the list box should show it.
   std::vector<std::string> shown() const {
     std::vector<std::string> out;
-    for (const LineNode& n : channel->nicks) out.push_back(nickDisplay(n.text, n.value));
+    for (const ChannelNick n : channelNicks(channel)) out.push_back(nickDisplay(n.nick, n.status));
     return out;
   }
   const std::vector<std::string>& box() { return win.window(channel->handle).list; }
@@ -146,7 +146,7 @@ TEST_F(NickListTest, NeverListsEmptyOrOverlongNicks) {
   EXPECT_EQ(user(std::string(500, 'z'), channel, kNickSet, kStatusNormal), 0);
   EXPECT_EQ(user("", channel, kNickSet, kStatusNormal), 0);
   EXPECT_EQ(user(longest + "n", channel, kNickStatus), 0);
-  EXPECT_EQ(channel->nicks.size(), 1u);
+  EXPECT_EQ(channelNicks(channel).size(), 1u);
 }
 
 TEST_F(NickListTest, OnChannelLooksAtEveryChannelWindow) {
@@ -235,17 +235,87 @@ void NickListTest::followChanges(const std::vector<std::string>& names, int step
   }
 }
 
-// A list filled without user() (a names reply handled elsewhere, or a window
-// record reusing a closed one's memory) is taken as it stands.
-TEST_F(NickListTest, AListChangedBehindItsBackIsIndexedAgain) {
-  user("bob", channel, kNickSet, kStatusNormal);
-  channel->nicks.freelines();
-  channel->nicks.aline("carol", false, kStatusOp);
-  channel->nicks.aline("dave", false, kStatusNormal);
+// A names reply's nicks are collected while its list box is held and
+// ordered once, but whatever looks at the list, asks for a status or changes
+// it before the reply ends sees every nick so far in order, and the box gets
+// the whole list when let go.
+TEST_F(NickListTest, ANamesReplyIsInOrderWheneverLookedAt) {
+  holdNicks(channel, true);
+  setNickModes("zed", channel, "");
+  setNickModes("Bob", channel, "v");
+  setNickModes("amy", channel, "o");
+  EXPECT_EQ(user("BOB", channel, kNickStatus), kStatusVoice);
+  EXPECT_EQ(nickModes("AMY", channel), "o");
+  EXPECT_TRUE(box().empty());
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@amy", "+Bob", "zed"}));
+  EXPECT_EQ(box(), shown());
+  setNickModes("carl", channel, "");
+  setNickModes("zed", channel, "o");
+  setNickModes("Carl", channel, "v");
+  user("dan", channel, kNickSet, kStatusNormal);
+  setNickModes("ann", channel, "");
+  setNickModes("ANN", channel, "");
+  EXPECT_EQ(user("ann", channel, kNickStatus), kStatusNormal);
+  holdNicks(channel, false);
+  const std::vector<std::string> all{"@amy", "@zed", "+Bob", "+Carl", "ann", "dan"};
+  EXPECT_EQ(shown(), all);
+  EXPECT_EQ(box(), all);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    EXPECT_EQ(nickListEntry(channel, static_cast<int>(i)), all[i]);
+  EXPECT_EQ(win.badListCalls, 0);
+}
+
+// Thousands of names in a reply, looked at after one batch, after a few more
+// (they go in one by one) and at its end, against the same names sorted.
+TEST_F(NickListTest, ALongNamesReplyMatchesTheSortedNames) {
+  struct Entry {
+    std::string nick;
+    std::string modes;
+  };
+  std::vector<Entry> reply;
+  for (int i = 0; i < 5000; ++i)
+    reply.push_back(
+        {(i % 5 ? "guest_" : "Guest_") + std::to_string(i * 7919 % 5000), i % 97 == 0   ? "o"
+                                                                          : i % 31 == 0 ? "v"
+                                                                                        : ""});
+  auto sorted = [&](std::size_t count) {
+    std::vector<Entry> part(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(count));
+    auto rank = [](const Entry& e) { return e.modes == "o" ? 0 : e.modes == "v" ? 1 : 2; };
+    std::sort(part.begin(), part.end(), [&](const Entry& a, const Entry& b) {
+      if (rank(a) != rank(b)) return rank(a) < rank(b);
+      return compareIgnoreCase(a.nick, b.nick) < 0;
+    });
+    std::vector<std::string> out;
+    for (const Entry& e : part)
+      out.push_back(nickDisplay(e.nick, rank(e) == 0   ? kStatusOp
+                                        : rank(e) == 1 ? kStatusVoice
+                                                       : kStatusNormal));
+    return out;
+  };
+  holdNicks(channel, true);
+  std::size_t given = 0;
+  for (const std::size_t lookAt : {std::size_t{3000}, std::size_t{3010}, reply.size()}) {
+    for (; given < lookAt; ++given) setNickModes(reply[given].nick, channel, reply[given].modes);
+    if (given == reply.size()) holdNicks(channel, false);
+    const std::vector<std::string> expected = sorted(given);
+    ASSERT_EQ(shown(), expected) << given;
+    ASSERT_EQ(box(), expected) << given;
+  }
+  for (const Entry& e : reply) user(e.nick, channel, kNickRemove);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_TRUE(box().empty());
+  EXPECT_EQ(win.badListCalls, 0);
+}
+
+// The list lives beside the window record: a closed channel's nicks do not
+// come back with the next window, wherever its record lands.
+TEST_F(NickListTest, AClosedChannelTakesItsNicksAlong) {
+  user("bob", channel, kNickSet, kStatusOp);
+  closewindow(channel->handle);
+  channel = findhwnd(MakeNewWindow("#c"));
+  ASSERT_NE(channel, nullptr);
+  EXPECT_TRUE(shown().empty());
   EXPECT_EQ(user("bob", channel, kNickStatus), 0);
-  EXPECT_EQ(user("carol", channel, kNickStatus), kStatusOp);
-  user("bea", channel, kNickSet, kStatusVoice);
-  EXPECT_EQ(shown(), (std::vector<std::string>{"@carol", "+bea", "dave"}));
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(NumericsTest, NamesBuildOneNickListPerReply) {
   line(":irc.test 353 me = #c :@zed carl");
   line(":irc.test 366 me #c :End of NAMES list");
   Lines nicks;
-  for (const LineNode& n : c->nicks) nicks.push_back(nickDisplay(n.text, n.value));
+  for (const ChannelNick n : channelNicks(c)) nicks.push_back(nickDisplay(n.nick, n.status));
   EXPECT_EQ(nicks, (Lines{"@me", "@zed", "+bob", "ann", "carl"}));
   EXPECT_EQ(lastch, "");
   EXPECT_EQ(framed(),
@@ -334,7 +334,7 @@ TEST_F(NumericsTest, NamesBuildOneNickListPerReply) {
   line(":irc.test 353 me = #c :@me dave");
   line(":irc.test 366 me #c :End of NAMES list");
   nicks.clear();
-  for (const LineNode& n : c->nicks) nicks.push_back(nickDisplay(n.text, n.value));
+  for (const ChannelNick n : channelNicks(c)) nicks.push_back(nickDisplay(n.nick, n.status));
   EXPECT_EQ(nicks, (Lines{"@me", "dave"}));
 }
 

@@ -218,20 +218,20 @@ TEST_F(ParserTest, MalformedLinesLeaveTheNickListSound) {
   const Lines start = {"@op", "alice", "bob", "carol", "me"};
   auto listed = [&] {
     Lines out;
-    for (const LineNode& n : rec->nicks) out.push_back(nickDisplay(n.text, n.value));
+    for (const ChannelNick n : channelNicks(rec)) out.push_back(nickDisplay(n.nick, n.status));
     return out;
   };
   auto sound = [&] {
     int lastGroup = -1;
     std::string lastName;
-    for (const LineNode& n : rec->nicks) {
-      if (n.text.empty() || n.text.size() >= kMaxListedNick) return false;
-      if (user(n.text, rec, kNickStatus) != n.value) return false;
-      const int group = n.value == kStatusOp ? 0 : n.value == kStatusVoice ? 1 : 2;
+    for (const ChannelNick n : channelNicks(rec)) {
+      if (n.nick.empty() || n.nick.size() >= kMaxListedNick) return false;
+      if (user(n.nick, rec, kNickStatus) != n.status) return false;
+      const int group = n.status == kStatusOp ? 0 : n.status == kStatusVoice ? 1 : 2;
       if (group < lastGroup) return false;
-      if (group == lastGroup && compareIgnoreCase(lastName, n.text) >= 0) return false;
+      if (group == lastGroup && compareIgnoreCase(lastName, n.nick) >= 0) return false;
       lastGroup = group;
-      lastName = n.text;
+      lastName = n.nick;
     }
     return true;
   };

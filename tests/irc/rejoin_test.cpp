@@ -36,7 +36,7 @@ TEST_F(RejoinTest, TheWindowsSayItAndForgetWhoWasThere) {
   windowsDisconnected();
   EXPECT_EQ(last(a->handle), "*** Disconnected");
   EXPECT_EQ(last(query->handle), "*** Disconnected");
-  EXPECT_TRUE(a->nicks.empty());
+  EXPECT_TRUE(channelNicks(a).empty());
   EXPECT_TRUE(win.window(a->handle).list.empty());
   EXPECT_TRUE(a->rejoinAtLogon);
   // A connect that never got through leaves the windows alone.

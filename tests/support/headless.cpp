@@ -1,5 +1,8 @@
 #include "support/headless.h"
 
+#include "app/window.h"
+#include "irc/nicklist.h"
+
 namespace quib::test {
 
 Hwnd HeadlessWindows::createWindow(const WindowSpec& form) {
@@ -41,6 +44,17 @@ void HeadlessWindows::listInsert(Hwnd w, int index, const std::string& text) {
                       ? list.end()
                       : list.begin() + index;
   list.insert(at, text);
+}
+
+// As the program's nick list box does, letting go takes in the logic's whole
+// list, which is how a names reply's nicks reach it.
+void HeadlessWindows::listHold(Hwnd w, bool held) {
+  const WindowRecord* rec = findhwnd(w);
+  if (held || !rec || rec->kind != WindowKind::Channel) return;
+  auto& list = window(w).list;
+  list.clear();
+  for (std::size_t i = 0; i < nickListRows(rec); ++i)
+    list.push_back(nickListEntry(rec, static_cast<int>(i)));
 }
 
 void HeadlessWindows::listRemove(Hwnd w, int index) {

@@ -187,6 +187,7 @@ class HeadlessWindows : public WindowServices {
   void listInsert(Hwnd w, int index, const std::string& text) override;
   void listRemove(Hwnd w, int index) override;
   void listClear(Hwnd w) override { window(w).list.clear(); }
+  void listHold(Hwnd w, bool held) override;
   std::vector<int> listSelection(Hwnd w) override { return window(w).selection; }
   bool listFocused(Hwnd w) override { return window(w).listFocus; }
   void setListTabs(Hwnd w, const std::vector<int>& stops) override { window(w).tabs = stops; }

@@ -24,6 +24,7 @@
 #include "app/wrap.h"
 #include "config/settings.h"
 #include "dcc/transfer.h"
+#include "irc/nicklist.h"
 #include "net/connection.h"
 #include "script/evaluate.h"
 #include "subsystems.h"
@@ -254,7 +255,7 @@ void InputTest::aFileDroppedOnANickIsOfferedToThatNick() {
   QVERIFY(program.start());
   QTRY_VERIFY_WITH_TIMEOUT(Connected && !LoggingNick, 10000);
   type(inputOf(statwin), "/join #drops");
-  QTRY_VERIFY_WITH_TIMEOUT(exists("#drops") && exists("#drops")->nicks.size() == 2, 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(exists("#drops") && channelNicks(exists("#drops")).size() == 2, 10000);
   const Hwnd channel = exists("#drops")->handle;
   ui::ChildWindow* child = nullptr;
   for (QWidget* widget : QApplication::allWidgets())

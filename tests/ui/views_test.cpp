@@ -61,8 +61,8 @@ QStringList shown(const QAbstractItemView* view) {
 
 QStringList logicOrder(WindowRecord* rec) {
   QStringList rows;
-  for (const LineNode& node : rec->nicks)
-    rows << QString::fromStdString(nickDisplay(node.text, node.value));
+  for (const ChannelNick node : channelNicks(rec))
+    rows << QString::fromStdString(nickDisplay(node.nick, node.status));
   return rows;
 }
 
