@@ -25,29 +25,30 @@ constexpr std::size_t kMostPrefixModes = 32;
 
 // What finding and placing a nick needs of its name, read in one pass
 // without lowering it into a string of its own: a hash of the lower-case
-// name, and its first eight lower-case bytes as a number, which orders names
-// as the bytes do, so that most comparisons of a search take one step
-// without reading the name.
+// name, and its first sixteen lower-case bytes as two numbers, which order
+// names as the bytes do, so that comparisons in the order seldom read a name.
 struct Key {
   std::uint32_t hash;
-  std::uint64_t head;
+  std::uint64_t head[2];
 };
+constexpr std::size_t kHeadBytes = sizeof Key::head;
 
 Key keyOf(std::string_view nick) {
   std::uint64_t hash = 14695981039346656037u;
-  std::uint64_t head = 0;
+  Key key{0, {0, 0}};
   for (std::size_t i = 0; i < nick.size(); ++i) {
     const auto c = static_cast<unsigned char>(lowerAscii(nick[i]));
     hash = (hash ^ c) * 1099511628211u;
-    if (i < sizeof head) head |= std::uint64_t{c} << (8 * (sizeof head - 1 - i));
+    if (i < kHeadBytes) key.head[i / 8] |= std::uint64_t{c} << (8 * (7 - i % 8));
   }
-  return {static_cast<std::uint32_t>(hash ^ (hash >> 32)), head};
+  key.hash = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  return key;
 }
 
 // A listed nick as spelt, with its prefix modes and what its place is made of.
 struct Listed {
   std::string nick;
-  std::uint64_t head = 0;
+  std::uint64_t head[2] = {0, 0};
   std::uint32_t hash = 0;
   ModeBits modes = 0;
   std::uint32_t rank = 0;
@@ -55,7 +56,7 @@ struct Listed {
 };
 
 // Nick -> its entry, in an open-addressing table over a pool of entries
-// (named by number) that grows by doubling chunks, so an entry never moves: a lookup
+// (named by number) that grows by chunks, so an entry never moves: a lookup
 // reads a run of neighbouring cells and then one entry, and a nick costs no
 // allocation of its own beyond a long name's.
 class Entries {
@@ -89,7 +90,7 @@ class Entries {
     if (free_.empty()) {
       id = made_++;
       if (spot(id).second == 0)
-        chunks_.push_back(std::make_unique<Listed[]>(kFirst << chunks_.size()));
+        chunks_.push_back(std::make_unique<Listed[]>(chunkSize(chunks_.size())));
     } else {
       id = free_.back();
       free_.pop_back();
@@ -97,7 +98,8 @@ class Entries {
     Listed& entry = (*this)[id];
     entry.nick = nick;
     entry.hash = key.hash;
-    entry.head = key.head;
+    entry.head[0] = key.head[0];
+    entry.head[1] = key.head[1];
     place(Cell{key.hash} << 32 | (Cell{id} + 1));
     ++used_;
     return {id, true};
@@ -122,10 +124,19 @@ class Entries {
   }
 
  private:
-  // Chunk k holds kFirst << k entries: a small channel takes little, and a
-  // big one adds a few chunks.
+  // The first chunks double from 16 entries, so a small channel takes
+  // little; from 1024 on they stay at that, so the last one of a big
+  // channel holds few unused entries.
   static constexpr std::size_t kFirst = 16;
+  static constexpr std::size_t kDoublings = 7;
+  static constexpr std::size_t kDoubled = kFirst * ((std::size_t{1} << kDoublings) - 1);
+  static constexpr std::size_t kLargest = kFirst << (kDoublings - 1);
+  static std::size_t chunkSize(std::size_t chunk) {
+    return chunk < kDoublings ? kFirst << chunk : kLargest;
+  }
   static std::pair<std::size_t, std::size_t> spot(Id id) {
+    if (id >= kDoubled)
+      return {kDoublings + (id - kDoubled) / kLargest, (id - kDoubled) % kLargest};
     const std::size_t chunk = static_cast<std::size_t>(std::bit_width(id / kFirst + 1)) - 1;
     return {chunk, id - kFirst * ((std::size_t{1} << chunk) - 1)};
   }
@@ -159,30 +170,31 @@ using Found = Entries::Id;
 
 // One place of the order, with what its comparisons need beside it.
 struct Slot {
-  std::uint64_t head;
+  std::uint64_t head[2];
   std::uint32_t rank;
   Found id;
 };
 
 // Whether one place comes before another; names are read only when their
-// first eight bytes agree.
+// first sixteen bytes agree.
 struct Before {
   const Entries& entries;
   bool operator()(const Slot& a, const Slot& b) const {
     if (a.rank != b.rank) return a.rank < b.rank;
-    if (a.head != b.head) return a.head < b.head;
+    if (a.head[0] != b.head[0]) return a.head[0] < b.head[0];
+    if (a.head[1] != b.head[1]) return a.head[1] < b.head[1];
     if (a.id == b.id) return false;
     const std::string_view x = entries[a.id].nick;
     const std::string_view y = entries[b.id].nick;
-    const int tails = compareIgnoreCase(x.substr(std::min(x.size(), sizeof a.head)),
-                                        y.substr(std::min(y.size(), sizeof b.head)));
+    const int tails = compareIgnoreCase(x.substr(std::min(x.size(), kHeadBytes)),
+                                        y.substr(std::min(y.size(), kHeadBytes)));
     return tails != 0 ? tails < 0 : a.id < b.id;
   }
 };
 
 Slot slotOf(const Entries& entries, Found id) {
   const Listed& entry = entries[id];
-  return {entry.head, entry.rank, id};
+  return {{entry.head[0], entry.head[1]}, entry.rank, id};
 }
 
 // The places in channel order, as runs of sorted slots: a search reads the
@@ -237,12 +249,16 @@ class Order {
       for (const Slot& slot : sorted) insert(slot, before);
       return;
     }
-    std::vector<Slot> all;
-    all.reserve(size_ + sorted.size());
-    for (const std::vector<Slot>& run : runs_) all.insert(all.end(), run.begin(), run.end());
-    const auto middle = static_cast<std::ptrdiff_t>(all.size());
-    all.insert(all.end(), sorted.begin(), sorted.end());
-    std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
+    std::vector<Slot> merged;
+    if (size_ > 0) {
+      merged.reserve(size_ + sorted.size());
+      for (const std::vector<Slot>& run : runs_)
+        merged.insert(merged.end(), run.begin(), run.end());
+      const auto middle = static_cast<std::ptrdiff_t>(merged.size());
+      merged.insert(merged.end(), sorted.begin(), sorted.end());
+      std::inplace_merge(merged.begin(), merged.begin() + middle, merged.end(), before);
+    }
+    const std::vector<Slot>& all = size_ > 0 ? merged : sorted;
     runs_.clear();
     lasts_.clear();
     counts_.clear();
@@ -319,6 +335,7 @@ struct NickIndex {
   Order order;
   // A names reply's nicks not in the order yet, and whether more are coming.
   std::vector<Found> collected;
+  Found widest = Entries::kNone;  // the collected entry of the longest text
   bool collecting = false;
   std::size_t longest = 0;  // the longest entry measured for the list's width
 };
@@ -365,8 +382,12 @@ std::string displayOf(std::string_view nick, ModeBits modes) {
 
 // Only a longer entry than any before is measured: a names reply of
 // thousands of nicks measures a handful.
+std::size_t shownLength(const Listed& entry) {
+  return entry.nick.size() + (prefixOf(entry.rank) ? 1 : 0);
+}
+
 void fit(NickIndex& ix, WindowRecord* rec, const Listed& entry) {
-  const std::size_t length = entry.nick.size() + (prefixOf(entry.rank) ? 1 : 0);
+  const std::size_t length = shownLength(entry);
   if (length <= ix.longest) return;
   ix.longest = length;
   fitNickList(rec, displayOf(entry.nick, entry.modes));
@@ -386,13 +407,9 @@ void settle(NickIndex& ix, WindowRecord* rec) {
   const Before before{ix.entries};
   std::sort(slots.begin(), slots.end(), before);
   ix.order.take(slots, before);
+  const Found widest = std::exchange(ix.widest, Entries::kNone);
   if (!rec->handle) return;
-  const auto longest =
-      std::max_element(slots.begin(), slots.end(), [&](const Slot& a, const Slot& b) {
-        return ix.entries[a.id].nick.size() + (prefixOf(a.rank) ? 1 : 0) <
-               ix.entries[b.id].nick.size() + (prefixOf(b.rank) ? 1 : 0);
-      });
-  fit(ix, rec, ix.entries[longest->id]);
+  fit(ix, rec, ix.entries[widest]);
   ws().listHold(rec->handle, false);
 }
 
@@ -561,6 +578,8 @@ void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view mod
     entry.modes = bits;
     entry.rank = static_cast<std::uint32_t>(rankOf(bits));
     entry.collected = true;
+    if (ix.widest == Entries::kNone || shownLength(entry) > shownLength(ix.entries[ix.widest]))
+      ix.widest = found;
     return;
   }
   settle(ix, rec);
