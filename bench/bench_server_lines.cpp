@@ -20,6 +20,7 @@
 #include "irc/isupport.h"
 #include "irc/nicklist.h"
 #include "irc/parser.h"
+#include "net/linebuffer.h"
 #include "subsystems.h"
 #include "support/headless.h"
 #include "support/resetprogram.h"
@@ -35,9 +36,10 @@ namespace {
 // the program runs it, so the list lays itself out and paints.
 class Windows : public test::HeadlessWindows {
  public:
+  explicit Windows(bool listBoxes) : listBoxes_(listBoxes) {}
   Hwnd createWindow(const WindowSpec& form) override {
     const Hwnd h = HeadlessWindows::createWindow(form);
-    if (form.hasNickList) {
+    if (form.hasNickList && listBoxes_) {
       model_ = std::make_unique<ui::NickListModel>([h] { return h; });
       view_ = std::make_unique<ui::NickListView>();
       view_->setModel(model_.get());
@@ -60,6 +62,7 @@ class Windows : public test::HeadlessWindows {
   }
 
  private:
+  bool listBoxes_;
   std::unique_ptr<ui::NickListModel> model_;
   std::unique_ptr<ui::NickListView> view_;
 };
@@ -74,10 +77,11 @@ void feed(const std::vector<std::string>& lines) {
   QCoreApplication::processEvents();
 }
 
-// A fresh program with a status window and one joined channel.
+// A fresh program with a status window and one joined channel; without
+// list boxes, the headless platform's own lists stand in for them.
 class Program {
  public:
-  Program() {
+  explicit Program(bool listBoxes = true) : windows_(listBoxes) {
     bench::application();
     std::string folder = (std::filesystem::temp_directory_path() / "quibbench-XXXXXX").string();
     home_ = ::mkdtemp(folder.data());
@@ -196,6 +200,74 @@ void MembershipLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
   state.counters["nicks"] = static_cast<double>(before);
 }
+// A busy network's lines as bytes off the socket, over twenty channels and
+// a query: mostly channel text, then actions, notices, joins, parts, quits,
+// nick changes and modes, cut into the reads the program makes. The nick
+// list boxes have benchmarks of their own: here the lines' own cost.
+void MixedLines(benchmark::State& state) {
+  Program program(false);
+  constexpr int kChannels = 20;
+  constexpr int kLines = 200000;
+  constexpr int kMembers = 200;
+  std::vector<std::vector<std::string>> members(kChannels);
+  for (int c = 0; c < kChannels; ++c) {
+    parseline(fmt::format(":me!me@my.host JOIN :#mix{}", c));
+    std::string names = fmt::format(":irc.test 353 me = #mix{} :", c);
+    for (int m = 0; m < kMembers; ++m) {
+      members[c].push_back(fmt::format("u{}_{}", c, m));
+      names += members[c].back() + ' ';
+    }
+    parseline(names);
+    parseline(fmt::format(":irc.test 366 me #mix{} :End of /NAMES list.", c));
+  }
+  parseline(":friend!f@f.host PRIVMSG me :hi");
+  std::string bytes;
+  unsigned seed = 12345;
+  const auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % below;
+  };
+  int renamed = 0;
+  for (int i = 0; i < kLines; ++i) {
+    const int c = static_cast<int>(next(kChannels));
+    std::vector<std::string>& here = members[c];
+    std::string& who = here[next(kMembers)];
+    const std::string mask = fmt::format("{}!~{}@host{}.example.net", who, who, c);
+    const unsigned kind = next(100);
+    if (kind < 60)
+      bytes += fmt::format(":{} PRIVMSG #mix{} :line {} of the test, with some words in it\r\n", mask, c, i);
+    else if (kind < 67)
+      bytes += fmt::format(":{} PRIVMSG #mix{} :\x01" "ACTION waves at line {}\x01\r\n", mask, c, i);
+    else if (kind < 70)
+      bytes += fmt::format(":{} NOTICE #mix{} :notice {}\r\n", mask, c, i);
+    else if (kind < 85)
+      // A part and the join back, so the channel keeps its members.
+      bytes += fmt::format(":{} PART #mix{} :bye\r\n:{} JOIN #mix{}\r\n", mask, c, mask, c);
+    else if (kind < 89)
+      bytes += fmt::format(":{} QUIT :Quit: leaving\r\n:{} JOIN #mix{}\r\n", mask, mask, c);
+    else if (kind < 93) {
+      const std::string renamedTo = fmt::format("r{}", renamed++);
+      bytes += fmt::format(":{} NICK :{}\r\n", mask, renamedTo);
+      who = renamedTo;
+    } else if (kind < 96)
+      bytes += fmt::format(":ChanServ!cs@services PRIVMSG me :query {}\r\n", i);
+    else
+      bytes += fmt::format(":ChanServ!cs@services MODE #mix{} {}o {}\r\n", c,
+                           kind % 2 ? '+' : '-', who);
+  }
+  constexpr std::size_t kRead = kServerLineMax;
+  constexpr std::size_t kReadsPerEvent = 64;
+  for (auto _ : state) {
+    for (std::size_t at = 0, reads = 0; at < bytes.size(); at += kRead, ++reads) {
+      pushchars(bytes.data() + at, std::min(kRead, bytes.size() - at));
+      if (reads % kReadsPerEvent == kReadsPerEvent - 1) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(MixedLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A names reply fills the list box at its end, in one go.
 void NamesReply(benchmark::State& state) {
   Program program;

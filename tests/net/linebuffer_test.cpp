@@ -63,6 +63,18 @@ TEST_F(LineBufferTest, ReadsBecomeLines) {
        {k700},
        std::string(100, 'a')},
       {"1400 characters without a line end", {k700 + k700}, {k700, k700}, ""},
+      {"a tagged line holds its tags beside 700 characters",
+       {"@" + std::string(1000, 't') + " " + k700 + "\r\n"},
+       {"@" + std::string(1000, 't') + " " + k700},
+       ""},
+      {"a tagged line across reads, then a whole one",
+       {"@" + std::string(800, 't'), " PING :x\r\nPING :y\r\n"},
+       {"@" + std::string(800, 't') + " PING :x", "PING :y"},
+       ""},
+      {"a tagged line is cut at its longest",
+       {"@" + std::string(kTaggedLineMax + 9, 't') + "\n"},
+       {"@" + std::string(kTaggedLineMax - 1, 't'), std::string(10, 't')},
+       ""},
   };
   for (const ReadsCase& c : cases) {
     SCOPED_TRACE(c.name);
