@@ -206,6 +206,8 @@ void MembershipLines(benchmark::State& state) {
 // list boxes have benchmarks of their own: here the lines' own cost.
 void MixedLines(benchmark::State& state) {
   Program program(false);
+  // Every line is kept, as the program keeps them with a long scrollback.
+  opt.sbbs = 30000;
   constexpr int kChannels = 20;
   constexpr int kLines = 200000;
   constexpr int kMembers = 200;

@@ -81,13 +81,9 @@ LineNode displayLine(const WindowRecord* rec, std::string text, TextStyle style,
   return node;
 }
 
-// Appends a display line of the current logical line. A window that follows
-// new text is trimmed to the buffer size; one scrolled back keeps everything
-// until the user returns to the bottom.
-void appendLine(WindowRecord* rec, std::string text, TextStyle style, int pixelWidth, int colour,
-                int wrapWidth, int indent) {
-  rec->buffer.push(
-      displayLine(rec, std::move(text), style, pixelWidth, colour, lmn, wrapWidth, indent));
+// A window that follows new text is trimmed to the buffer size; one
+// scrolled back keeps everything until the user returns to the bottom.
+void trimBuffer(WindowRecord* rec) {
   if (!following(rec) || rec->lineCount() <= opt.sbbs) return;
   opt.sbbs = std::max(opt.sbbs, kMinBuffer);
   std::size_t dropped = 0;
@@ -101,13 +97,23 @@ void appendLine(WindowRecord* rec, std::string text, TextStyle style, int pixelW
   }
 }
 
+// Appends a display line of the current logical line and trims the buffer.
+void appendLine(WindowRecord* rec, std::string text, TextStyle style, int pixelWidth, int colour,
+                int wrapWidth, int indent) {
+  rec->buffer.push(
+      displayLine(rec, std::move(text), style, pixelWidth, colour, lmn, wrapWidth, indent));
+  trimBuffer(rec);
+}
+
+// The pieces of the line being printed, kept from line to line for their
+// room; a print made while another one stores its pieces gets its own.
+std::vector<WrapPiece> printPieces;
+
 // Print with explicit controls. Separators take no part in highlighting, URL
 // catching, beeps or icon marks: they only frame other lines.
-int printWith(WindowRecord* rec, std::string_view given, int colour, const PrintControls& c,
+int printWith(WindowRecord* rec, std::string_view text, int colour, const PrintControls& c,
               bool separator) {
-  if (!rec || given.empty()) return 0;
-  // The text may be a line of this very buffer, which trimming could free.
-  const std::string text(given);
+  if (!rec || text.empty()) return 0;
   const Hwnd h = rec->handle;
   const bool minimized = h && ws().showState(h) == ShowState::Minimized;
   // 2: the text arrived while the window was scrolled back.
@@ -135,14 +141,22 @@ int printWith(WindowRecord* rec, std::string_view given, int colour, const Print
   ++lmn;
 
   const Rect area = textArea(rec);
-  const auto pieces = wrapText(rec, text, {width, indent, area.width()});
+  std::vector<WrapPiece> pieces;
+  pieces.swap(printPieces);
+  wrapText(rec, text, {width, indent, area.width()}, pieces);
+  // The text may be a line of this very buffer: it is trimmed only once
+  // every piece is stored.
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     std::string line = rowText(i ? static_cast<std::size_t>(indent) : 0, pieces[i].text);
-    appendLine(rec, std::move(line), pieces[i].style, area.width(), colour, width, indent);
+    rec->buffer.push(displayLine(rec, std::move(line), pieces[i].style, area.width(), colour, lmn,
+                                 width, indent));
     logLine(rec, pieces[i].text);
   }
+  const int added = static_cast<int>(pieces.size());
+  pieces.swap(printPieces);
+  trimBuffer(rec);
   // The platform paints once per frame; a window scrolled back shows none of it.
-  if (follow && h) ws().linesAdded(h, static_cast<int>(pieces.size()));
+  if (follow && h) ws().linesAdded(h, added);
   if (!separator && h) ws().textArrived(h, highlighted);
 
   if (follow) {
@@ -356,7 +370,8 @@ void rewrap(WindowRecord* rec, LineList::iterator line) {
   const Rect area = textArea(rec);
   const auto indentWidth = static_cast<std::size_t>(std::clamp(indent, 0, kMaxIndent));
   LineList chain;
-  const auto pieces = wrapText(rec, joined, {wrapWidth, indent, area.width()});
+  std::vector<WrapPiece> pieces;
+  wrapText(rec, joined, {wrapWidth, indent, area.width()}, pieces);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     std::string text = rowText(i ? indentWidth : 0, pieces[i].text);
     chain.push(displayLine(rec, std::move(text), pieces[i].style, area.width(), colour, lineNo,

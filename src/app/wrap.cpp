@@ -105,6 +105,22 @@ std::size_t sequenceLength(unsigned char lead) {
   return 4;
 }
 
+// The width in 64ths of one character (its bytes) in the widths' font.
+int characterWidth(const WindowRecord* rec, FontWidths& fw, std::string_view character,
+                   unsigned style) {
+  if (character.size() == 1) {
+    int& width = fw.bytes[static_cast<unsigned char>(character[0])];
+    if (width < 0) width = runWidth(rec->font, character, style);
+    return width;
+  }
+  std::uint32_t key = 0;
+  for (const char c : character) key = key << 8 | static_cast<unsigned char>(c);
+  auto found = fw.characters.find(key);
+  if (found == fw.characters.end())
+    found = fw.characters.emplace(key, runWidth(rec->font, character, style)).first;
+  return found->second;
+}
+
 // One character of a text as the front end will show it, with the codes in
 // front of it.
 struct Cell {
@@ -176,24 +192,9 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style, Ce
       widths = &widthsOf(rec->font, style.fontStyle());
       if (exact && !widths->exact) *exact = false;
     }
-    FontWidths& fw = *widths;
     const unsigned char c = text[i];
     const std::size_t len = utf8 ? sequenceLength(c) : 1;
-    int width;
-    if (len == 1) {
-      if (fw.bytes[c] < 0) fw.bytes[c] = runWidth(rec->font, text.substr(i, 1), style.fontStyle());
-      width = fw.bytes[c];
-    } else {
-      std::uint32_t key = 0;
-      for (std::size_t k = 0; k < len; ++k)
-        key = key << 8 | static_cast<unsigned char>(text[i + k]);
-      auto found = fw.characters.find(key);
-      if (found == fw.characters.end())
-        found =
-            fw.characters.emplace(key, runWidth(rec->font, text.substr(i, len), style.fontStyle()))
-                .first;
-      width = found->second;
-    }
+    const int width = characterWidth(rec, *widths, text.substr(i, len), style.fontStyle());
     cells.push_back({start, width, c == ' '});
     i += len;
   }
@@ -205,6 +206,41 @@ int estimate(const std::vector<Cell>& cells, std::size_t first, std::size_t last
   int x = left * kSub;
   for (std::size_t j = first; j <= first + last; ++j) x += cells[j].width + kSub;
   return x;
+}
+
+// Whether the rule leaves text whole, as one piece: most lines are short
+// and have no codes, and are measured here without a cell for each
+// character. False also when the text needs the full cut to tell.
+bool staysWhole(const WindowRecord* rec, std::string_view text, const WrapRule& rule) {
+  FontWidths& fw = widthsOf(rec->font, 0);
+  // As the cut counts: the first piece starts at 2 and has half a pixel to
+  // spare; the estimate gives each character a pixel.
+  constexpr int kLeft = 2;
+  const int edge = rule.areaWidth * kSub;
+  int x = kLeft * kSub + kSub / 2;
+  int estimated = kLeft * kSub;
+  std::size_t count = 0;
+  int utf8 = -1;  // whether the text is UTF-8, looked at only when a byte says it may be
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    const unsigned char c = text[i];
+    if (isCode(text[i])) return false;
+    std::size_t len = 1;
+    if (c >= 0x80) {
+      if (utf8 < 0) utf8 = validUtf8(text) ? 1 : 0;
+      if (utf8) len = sequenceLength(c);
+    }
+    const int known = len == 1 ? fw.bytes[c] : -1;
+    const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(i, len), 0);
+    if (rule.areaWidth > 0) {
+      if (x + width >= edge) return false;
+      x += width;
+    }
+    estimated += width + kSub;
+    i += len;
+  }
+  if (count == 0) return false;
+  if (rule.width > 0 && count - 1 > static_cast<std::size_t>(rule.width)) return false;
+  return rule.areaWidth <= 0 || fw.exact || estimated < edge;
 }
 
 // Reused between calls: printing runs on one thread, and a long buffer is
@@ -287,9 +323,13 @@ std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
   return lo < cells.size() ? cells[lo].offset : text.size();
 }
 
-std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
-                                const WrapRule& rule) {
-  std::vector<WrapPiece> pieces;
+void wrapText(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
+              std::vector<WrapPiece>& pieces) {
+  pieces.clear();
+  if (staysWhole(rec, text, rule)) {
+    pieces.push_back({text, {}});
+    return;
+  }
   Cells& measured = scratchCells();
   const std::vector<Cell>& cells = measured.cells;
   const int indentWidth = rule.indent > 0 ? blanksWidth(rec->font, rule.indent) : 0;
@@ -345,7 +385,6 @@ std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
     pieces.push_back({text.substr(from, to - from), styles.before(pos)});
     pos += end + 1;
   }
-  return pieces;
 }
 
 void forgetFontWidths(FontId font) {

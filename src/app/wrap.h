@@ -56,11 +56,12 @@ struct WrapPiece {
   TextStyle style;
 };
 
-// Cuts text into display pieces, first to last. The pieces are views into
-// text, without the indent that continuation pieces get; a piece never ends
-// inside a UTF-8 sequence or a formatting code.
-std::vector<WrapPiece> wrapText(const WindowRecord* rec, std::string_view text,
-                                const WrapRule& rule);
+// Cuts text into display pieces, first to last, in place of what pieces
+// held. The pieces are views into text, without the indent that
+// continuation pieces get; a piece never ends inside a UTF-8 sequence or a
+// formatting code.
+void wrapText(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
+              std::vector<WrapPiece>& pieces);
 
 // The platform may hand out a released font's handle again.
 void forgetFontWidths(FontId font);

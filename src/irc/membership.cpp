@@ -36,10 +36,16 @@ const std::string& me() {
 
 // Events are timestamped on request, wrap to the window width and are framed
 // when they go to the status window.
-void show(const ServerLine& line, WindowRecord* rec, std::string text, int colour) {
+void show(const ServerLine& line, WindowRecord* rec, std::string_view text, int colour) {
   if (!rec) return;
-  stamp(text, line);
-  Pp(rec->handle, text, colour, {.mw = 0});
+  // Without the option or a time from the server there is nothing to stamp.
+  if (!opt.tse && line.tags.items.empty()) {
+    Pp(rec->handle, text, colour, {.mw = 0});
+    return;
+  }
+  std::string stamped(text);
+  stamp(stamped, line);
+  Pp(rec->handle, stamped, colour, {.mw = 0});
 }
 
 // Offers the event to the remote definitions; false when one halted it.
@@ -79,17 +85,19 @@ bool otherJoined(ServerLine& line, const std::string& who, const std::string& ch
   if (opt.doop && line.userhost && user(me(), rec, kNickStatus) == kStatusOp &&
       listhooks::doopnick(fmt::sprintf("%s!%s", who, *line.userhost), channel))
     pop(opt.raod ? 7 : 0, channel, who);
-  std::string shown;
+  // The message is built in the line's own, which keeps its room.
+  std::string& shown = line.msg;
   if (opt.ajpf && opt.sjpc)
-    shown = withAddress(line) ? fmt::sprintf("*** Joins: %s (%s)", who, line.address())
-                              : fmt::sprintf("*** Joins: %s", who);
+    withAddress(line) ? compose(shown, "*** Joins: ", who, " (", line.address(), ")")
+                      : compose(shown, "*** Joins: ", who);
   else if (opt.ajpf)
-    shown = withAddress(line) ? fmt::sprintf("*** Joins %s: %s (%s)", channel, who, line.address())
-                              : fmt::sprintf("*** Joins %s: %s", channel, who);
+    withAddress(line)
+        ? compose(shown, "*** Joins ", channel, ": ", who, " (", line.address(), ")")
+        : compose(shown, "*** Joins ", channel, ": ", who);
   else
-    shown = withAddress(line)
-                ? fmt::sprintf("*** %s (%s) has joined %s", who, line.address(), channel)
-                : fmt::sprintf("*** %s has joined %s", who, channel);
+    withAddress(line)
+        ? compose(shown, "*** ", who, " (", line.address(), ") has joined ", channel)
+        : compose(shown, "*** ", who, " has joined ", channel);
   show(line, opt.sjpc ? rec : statusRecord(), shown, kInfo);
   return true;
 }
@@ -195,8 +203,8 @@ void join(ServerLine& line) {
 }
 
 void part(ServerLine& line) {
-  const std::string who = line.sender();
-  const std::string channel = line.target();
+  const std::string& who = line.sender();
+  const std::string& channel = line.target();
   listhooks::checknotify(1, who);
   checkopln(who);
   WindowRecord* rec = channelWindow(channel);
@@ -205,19 +213,24 @@ void part(ServerLine& line) {
     return;
   }
   if (rec) {
-    std::string shown;
+    std::string& shown = line.msg;
     if (opt.ajpf && opt.sjpc)
-      shown = withAddress(line) ? fmt::sprintf("*** Parts: %s (%s)", who, line.address())
-                                : fmt::sprintf("*** Parts: %s", who);
+      withAddress(line) ? compose(shown, "*** Parts: ", who, " (", line.address(), ")")
+                        : compose(shown, "*** Parts: ", who);
     else if (opt.ajpf)
-      shown = withAddress(line)
-                  ? fmt::sprintf("*** Parts %s: %s (%s)", channel, who, line.address())
-                  : fmt::sprintf("*** Parts %s: %s", channel, who);
+      withAddress(line)
+          ? compose(shown, "*** Parts ", channel, ": ", who, " (", line.address(), ")")
+          : compose(shown, "*** Parts ", channel, ": ", who);
     else
-      shown = withAddress(line)
-                  ? fmt::sprintf("*** %s (%s) has left %s", who, line.address(), channel)
-                  : fmt::sprintf("*** %s has left %s", who, channel);
-    if (const std::string reason = line.tk.join(3); !reason.empty()) shown += " (" + reason + ")";
+      withAddress(line)
+          ? compose(shown, "*** ", who, " (", line.address(), ") has left ", channel)
+          : compose(shown, "*** ", who, " has left ", channel);
+    // The reason: the tokens after the channel, as they came.
+    const std::size_t reasonAt = shown.size() + 2;
+    for (std::size_t i = 3; line.tk.has(i); ++i)
+      shown.append(i > 3 ? " " : " (").append(line.tk[i]);
+    if (shown.size() > reasonAt) shown += ')';
+    else shown.resize(reasonAt - 2);
     show(line, opt.sjpc ? rec : statusRecord(), shown, kInfo);
     user(who, rec, kNickRemove);
     event(line, "ON PART");
@@ -290,28 +303,30 @@ void kill(ServerLine& line) {
 }
 
 void quit(ServerLine& line) {
-  const std::string who = line.sender();
-  const std::string message = line.target();
-  const std::string because = message.empty() ? "" : fmt::sprintf(" (%s)", message);
+  const std::string& who = line.sender();
+  const std::string& message = line.target();
+  const std::string_view open = message.empty() ? "" : " (";
+  const std::string_view close = message.empty() ? "" : ")";
   listhooks::checknotify(0, who);
   checkopln(who);
-  const std::string shown =
-      (opt.ajpf ? fmt::sprintf("*** Quits: %s", who) : fmt::sprintf("*** %s has quit IRC", who)) +
-      because;
+  std::string& shown = line.msg;
+  opt.ajpf ? compose(shown, "*** Quits: ", who, open, message, close)
+           : compose(shown, "*** ", who, " has quit IRC", open, message, close);
   forEachChannel([&](WindowRecord* rec) {
-    if (opt.sqoc && user(who, rec, kNickStatus)) show(line, rec, shown, kFeedback);
-    user(who, rec, kNickRemove);
+    // Taken off the list first: one lookup tells whether it was there.
+    if (user(who, rec, kNickRemove) && opt.sqoc) show(line, rec, shown, kFeedback);
   });
   const bool carryOn = event(line, "ON QUIT");
   if (opt.mil) remnick(who, false);
   if (carryOn)
-    show(line, statusRecord(), fmt::sprintf("*** %s (%s) Quit", who, line.address()) + because,
+    show(line, statusRecord(),
+         compose(shown, "*** ", who, " (", line.address(), ") Quit", open, message, close),
          kFeedback);
 }
 
 void nick(ServerLine& line) {
-  const std::string old = line.sender();
-  const std::string renamed = line.target();
+  const std::string& old = line.sender();
+  const std::string& renamed = line.target();
   if (old.empty() || renamed.empty()) return;
   listhooks::checknotify(0, old);
   listhooks::checknotify(1, renamed);
@@ -324,15 +339,16 @@ void nick(ServerLine& line) {
       settitle(query);
     }
   }
+  compose(line.msg, "*** ", old, " is now known as ", renamed);
   forEachChannel([&](WindowRecord* rec) {
     const std::optional<std::string> modes = nickModes(old, rec);
     if (!modes) return;
-    show(line, rec, fmt::sprintf("*** %s is now known as %s", old, renamed), kInfo);
+    show(line, rec, line.msg, kInfo);
     user(old, rec, kNickRemove);
     setNickModes(renamed, rec, *modes);
   });
   const bool ours = old == me();
-  if (ours) show(line, statusRecord(), fmt::sprintf("*** Your nick is now %s", renamed), kInfo);
+  if (ours) show(line, statusRecord(), compose(line.msg, "*** Your nick is now ", renamed), kInfo);
   event(line, "ON NICK");
   if (ours) {
     szNickName[0] = cutTo(renamed, kMaxListedNick - 1);

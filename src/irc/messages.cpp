@@ -150,7 +150,7 @@ void channelText(ServerLine& line, WindowRecord* w) {
 // channel (or the status window for a server-mask channel).
 void channelNotice(ServerLine& line, WindowRecord* w) {
   eventsound(opt.bon, EventSound::Notice);
-  line.msg = fmt::sprintf("-%s:%s-", line.sender(), line.target());
+  compose(line.msg, "-", line.sender(), ":", line.target(), "-");
   stamp(line.msg, line);
   LinePrinter printer(line, 3);
   WindowRecord* active = activeWindow();
@@ -161,7 +161,7 @@ void channelNotice(ServerLine& line, WindowRecord* w) {
 }
 
 void privateNoticePrefix(ServerLine& line) {
-  line.msg = fmt::sprintf("-%s-", line.sender());
+  compose(line.msg, "-", line.sender(), "-");
   stamp(line.msg, line);
 }
 
@@ -342,7 +342,7 @@ void privmsg(ServerLine& line) {
 void query(ServerLine& line, WindowRecord* w) {
   if (w) {
     privateText(line, w, 2);
-    line.msg = fmt::sprintf("<%s>", line.sender());
+    compose(line.msg, "<", line.sender(), ">");
   } else if (opt.udmw) {
     if (!dodmw(line, EventSound::Query)) {
       printinfo(line, -1);

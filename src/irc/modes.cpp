@@ -157,12 +157,11 @@ void mode(ServerLine& line) {
 
   if (opt.smic) {
     line.currwin = rec ? rec : status;
-    line.msg = fmt::sprintf("*** %s sets mode:", setter);
+    compose(line.msg, "*** ", setter, " sets mode:");
   } else {
     line.currwin = status;
-    line.msg = equalsIgnoreCase(setter, target)
-                   ? fmt::sprintf("*** %s sets mode:", setter)
-                   : fmt::sprintf("*** %s sets %s mode:", setter, target);
+    equalsIgnoreCase(setter, target) ? compose(line.msg, "*** ", setter, " sets mode:")
+                                     : compose(line.msg, "*** ", setter, " sets ", target, " mode:");
   }
   stamp(line.msg, line);
   line.uc = kInfo;

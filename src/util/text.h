@@ -33,6 +33,16 @@ std::string_view lastWord(std::string_view text);
 // then digits; no digits gives 0.
 long long toNumber(std::string_view text);
 
+// Puts the parts together in text, in place of what it held, keeping its
+// room: for messages made on every server line, where formatting cost as
+// much as the rest of the line's handling.
+template <class... Parts>
+std::string& compose(std::string& text, const Parts&... parts) {
+  text.clear();
+  (text.append(std::string_view(parts)), ...);
+  return text;
+}
+
 // Hands the blank-separated words of line to take in order (runs of blanks
 // separate like one); stops early when take answers false.
 template <class Take>

@@ -222,6 +222,12 @@ TEST_F(ChannelTest, EventsKeepTheNickListInOrder) {
       {":alice!a@h PART #c :bye",
        {"+bob", "+me", "+vee", "carol", "op"},
        "*** alice (a@h) has left #c (bye)"},
+      // The reason is every word after the channel; an empty one is none.
+      {":nobody!n@h PART #c", {"+bob", "+me", "+vee", "carol", "op"}, "*** nobody (n@h) has left #c"},
+      {":nobody!n@h PART #c :", {"+bob", "+me", "+vee", "carol", "op"}, "*** nobody (n@h) has left #c"},
+      {":nobody!n@h PART #c two words",
+       {"+bob", "+me", "+vee", "carol", "op"},
+       "*** nobody (n@h) has left #c (two words)"},
       {":op!o@h KICK #c bob :flood",
        {"+me", "+vee", "carol", "op"},
        "*** bob was kicked by op (flood)"},
