@@ -37,7 +37,7 @@ void BM_PaintWindowOfRows(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&image);
     painter.setFont(font);
-    ui::QtCanvas canvas(painter, shaped);
+    ui::QtCanvas canvas(painter, shaped, image.rect());
     for (int i = 0; i < kRows; ++i)
       canvas.text(0, i * lineHeight, rows[static_cast<std::size_t>(i)], ink);
     shaped.endPaint(kRows);

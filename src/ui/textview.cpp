@@ -28,7 +28,7 @@ void TextView::paintEvent(QPaintEvent* event) {
     return;
   }
   painter.setFont(font());
-  QtCanvas canvas(painter, shaped_);
+  QtCanvas canvas(painter, shaped_, event->rect());
   // The logic lays the lines out from the bottom of the whole text area and
   // draws the rows that need it: after a scroll, only those that came in.
   RePaint(rec, canvas, fromQRect(rect()), fromQRect(event->rect()));
