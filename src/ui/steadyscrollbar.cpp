@@ -30,9 +30,28 @@ void SteadyScrollBar::sliderChange(SliderChange change) {
       this,
       [this] {
         comparing_ = false;
-        if (!drawn_ || picture() != *drawn_) update();
+        if (!drawn_) return;
+        if (const Picture now = picture(); now != *drawn_) repaintChange(*drawn_, now);
       },
       Qt::QueuedConnection);
+}
+
+void SteadyScrollBar::repaintChange(const Picture& drawn, const Picture& now) {
+  // Greyed or lit again, the arrows change too.
+  if (drawn.empty != now.empty) {
+    update();
+    return;
+  }
+  // Only the slider moved (pressed, dragged or under the pointer it looks
+  // the same in both places): the rest of the bar stays as drawn. Painting
+  // the bar whole fills all its rows, which the toolkit hands to other
+  // threads and waits for; the slider's bands are a few rows (its outline
+  // reaches a pixel past it).
+  const auto band = [this](const QRect& slider) {
+    return orientation() == Qt::Vertical ? QRect(0, slider.top() - 2, width(), slider.height() + 4)
+                                         : QRect(slider.left() - 2, 0, slider.width() + 4, height());
+  };
+  update(QRegion(band(drawn.slider)) + band(now.slider));
 }
 
 void SteadyScrollBar::paintEvent(QPaintEvent* event) {

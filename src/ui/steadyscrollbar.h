@@ -1,8 +1,8 @@
 #pragma once
-// A scroll bar that repaints only when what it shows changes. The bars of a
-// long buffer or nick list take a new range with every line, yet their slider
-// mostly stays on the same pixels; repainting them anyway costs a good part
-// of a busy window's frame.
+// A scroll bar that repaints only when what it shows changes, and then only
+// where. The bars of a long buffer or nick list take a new range with every
+// line, yet their slider mostly stays on the same pixels; repainting them
+// anyway costs a good part of a busy window's frame.
 
 #include <QScrollBar>
 #include <optional>
@@ -28,6 +28,8 @@ class SteadyScrollBar : public QScrollBar {
     bool operator==(const Picture&) const = default;
   };
   Picture picture() const;
+  // Repaints what differs between the picture drawn and the one now.
+  void repaintChange(const Picture& drawn, const Picture& now);
 
   std::optional<Picture> drawn_;
   bool comparing_ = false;

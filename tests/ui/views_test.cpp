@@ -71,11 +71,14 @@ class PaintCounter : public QObject {
  public:
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
   std::vector<int> heights;  // of each paint's area
+  QRegion painted;           // all they painted
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint) {
       heights.push_back(static_cast<QPaintEvent*>(event)->rect().height());
+      painted += static_cast<QPaintEvent*>(event)->region();
+    }
     return false;
   }
 };
@@ -307,24 +310,33 @@ void ViewsTest::scrollBarRepaintsOnlyWhenItsPictureChanges() {
   top.show();
   QVERIFY(QTest::qWaitForWindowExposed(&top));
   nextFrames();
+  enum Repaint { Nothing, Slider, Whole };
   const struct {
     const char* what;
     int maximum, value;
-    bool repaints;
+    Repaint repaints;
   } steps[] = {
       // The new range alone would lift the slider a pixel; the value puts it back.
-      {"a line more, the slider stays at the foot", 201, 201, false},
-      {"and another", 202, 202, false},
-      {"scrolled back to the top", 202, 0, true},
-      {"nothing to scroll: greyed", 0, 0, true},
-      {"still nothing", 0, 0, false},
+      {"a line more, the slider stays at the foot", 201, 201, Nothing},
+      {"and another", 202, 202, Nothing},
+      {"scrolled back a little", 202, 150, Slider},
+      {"scrolled back to the top", 202, 0, Slider},
+      {"nothing to scroll: greyed", 0, 0, Whole},
+      {"still nothing", 0, 0, Nothing},
+      {"something to scroll again", 40, 40, Whole},
+      {"the slider shrinks as lines come", 60, 60, Slider},
   };
   for (const auto& step : steps) {
     PaintCounter paints(bar);
     bar->setRange(0, step.maximum);
     bar->setValue(step.value);
     nextFrames();
-    QVERIFY2(paints.heights.empty() != step.repaints, step.what);
+    QVERIFY2(paints.heights.empty() == (step.repaints == Nothing), step.what);
+    // Where only the slider moved, the arrows and the groove away from it
+    // stay as they were drawn.
+    const bool whole = (QRegion(bar->rect()) - paints.painted).isEmpty();
+    QVERIFY2(step.repaints != Slider || !whole, step.what);
+    QVERIFY2(step.repaints != Whole || whole, step.what);
     QVERIFY2(screenMatchesFreshPaint(bar), step.what);
   }
 }
