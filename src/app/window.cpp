@@ -166,9 +166,10 @@ bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area) {
     bottom -= r->lineHeight * (twoLines ? 2 : 1) + ebX;
   }
   int right = ws().showState(handle) == ShowState::Minimized ? r->textWidth : client.width();
+  const int scrollBar = ws().scrollBarWidth();
   if (r->kind == WindowKind::Channel)
-    right -= shownNickListWidth(r->nickListWidth, right, ws().scrollBarWidth());
-  right -= ws().scrollBarWidth();
+    right -= shownNickListWidth(r->nickListWidth, right, scrollBar);
+  right -= scrollBar;
   if (area) *area = Rect{0, 0, std::max(right, 0), std::max(bottom, 0)};
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -194,7 +195,9 @@ void cellsOf(const WindowRecord* rec, std::string_view text, TextStyle style, Ce
     }
     const unsigned char c = text[i];
     const std::size_t len = utf8 ? sequenceLength(c) : 1;
-    const int width = characterWidth(rec, *widths, text.substr(i, len), style.fontStyle());
+    const int known = len == 1 ? widths->bytes[c] : -1;
+    const int width =
+        known >= 0 ? known : characterWidth(rec, *widths, text.substr(i, len), style.fontStyle());
     cells.push_back({start, width, c == ' '});
     i += len;
   }
@@ -208,39 +211,78 @@ int estimate(const std::vector<Cell>& cells, std::size_t first, std::size_t last
   return x;
 }
 
-// Whether the rule leaves text whole, as one piece: most lines are short
-// and have no codes, and are measured here without a cell for each
-// character. False also when the text needs the full cut to tell.
-bool staysWhole(const WindowRecord* rec, std::string_view text, const WrapRule& rule) {
-  FontWidths& fw = widthsOf(rec->font, 0);
-  // As the cut counts: the first piece starts at 2 and has half a pixel to
-  // spare; the estimate gives each character a pixel.
-  constexpr int kLeft = 2;
-  const int edge = rule.areaWidth * kSub;
-  int x = kLeft * kSub + kSub / 2;
-  int estimated = kLeft * kSub;
-  std::size_t count = 0;
-  int utf8 = -1;  // whether the text is UTF-8, looked at only when a byte says it may be
-  for (std::size_t i = 0; i < text.size(); ++count) {
-    const unsigned char c = text[i];
-    if (isCode(text[i])) return false;
-    std::size_t len = 1;
-    if (c >= 0x80) {
-      if (utf8 < 0) utf8 = validUtf8(text) ? 1 : 0;
-      if (utf8) len = sequenceLength(c);
-    }
-    const int known = len == 1 ? fw.bytes[c] : -1;
-    const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(i, len), 0);
-    if (rule.areaWidth > 0) {
-      if (x + width >= edge) return false;
-      x += width;
-    }
-    estimated += width + kSub;
-    i += len;
+// Where the first byte below a blank (a code may start there) or above 0x7f
+// (a character of more than one byte may) is, eight bytes at a time: most
+// lines have none, and a byte at a time took longer than their cut.
+std::size_t firstUnusual(std::string_view text) {
+  constexpr std::uint64_t kEach = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    // A byte below 0x20 borrows into its high bit; one above 0x7f has it set.
+    if (((word - kEach * 0x20) | word) & kHigh) break;
   }
-  if (count == 0) return false;
-  if (rule.width > 0 && count - 1 > static_cast<std::size_t>(rule.width)) return false;
-  return rule.areaWidth <= 0 || fw.exact || estimated < edge;
+  for (; i < text.size(); ++i) {
+    const unsigned char c = text[i];
+    if (c < 0x20 || c >= 0x80) return i;
+  }
+  return text.size();
+}
+
+// The cut of a text without codes in one walk over its characters, making
+// no cell for any of them: most lines have no codes, and the cells cost more
+// than the cut. It cuts as the full cut below does. False, having cut
+// nothing, when the text has codes or the font's widths only estimate the
+// drawn line.
+bool cutPlain(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
+              int indentWidth, std::vector<WrapPiece>& pieces) {
+  FontWidths& fw = widthsOf(rec->font, 0);
+  if (rule.areaWidth > 0 && !fw.exact) return false;
+  const std::size_t unusual = firstUnusual(text);
+  const std::string_view rest = text.substr(unusual);
+  if (hasCodes(rest)) return false;
+  const bool utf8 =
+      std::any_of(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) && validUtf8(text);
+  const int edge = rule.areaWidth * kSub;
+  // A piece holds at most one character more than the fixed width.
+  const std::size_t most =
+      rule.width > 0 ? static_cast<std::size_t>(rule.width) + 1 : std::string_view::npos;
+  constexpr std::size_t kNone = std::string_view::npos;
+  for (std::size_t at = 0; at < text.size();) {
+    // The drawn width is rounded to whole pixels: half a pixel to spare.
+    int x = (2 + (at > 0 ? indentWidth : 0)) * kSub + kSub / 2;
+    std::size_t count = 0;  // characters taken
+    std::size_t next = at;  // where the character after them starts
+    std::size_t lastBlank = kNone, afterBlank = 0;
+    while (next < text.size() && count < most) {
+      const unsigned char c = text[next];
+      const std::size_t len = utf8 && c >= 0x80 ? sequenceLength(c) : 1;
+      if (rule.areaWidth > 0) {
+        const int known = len == 1 ? fw.bytes[c] : -1;
+        const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(next, len), 0);
+        // A piece holds at least one character.
+        if (x + width >= edge && count > 0) break;
+        x += width;
+      }
+      if (c == ' ') {
+        lastBlank = count;
+        afterBlank = next + 1;
+      }
+      ++count;
+      next += len;
+    }
+    // Short of the end, the piece ends after a blank in its last quarter.
+    std::size_t to = next;
+    if (next < text.size()) {
+      const std::size_t last = count - 1;
+      if (lastBlank != kNone && lastBlank > last - last / 4) to = afterBlank;
+    }
+    pieces.push_back({text.substr(at, to - at), {}});
+    at = to;
+  }
+  return true;
 }
 
 // Reused between calls: printing runs on one thread, and a long buffer is
@@ -326,13 +368,10 @@ std::size_t offsetAtPixel(const WindowRecord* rec, std::string_view text, int x,
 void wrapText(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
               std::vector<WrapPiece>& pieces) {
   pieces.clear();
-  if (staysWhole(rec, text, rule)) {
-    pieces.push_back({text, {}});
-    return;
-  }
+  const int indentWidth = rule.indent > 0 ? blanksWidth(rec->font, rule.indent) : 0;
+  if (cutPlain(rec, text, rule, indentWidth, pieces)) return;
   Cells& measured = scratchCells();
   const std::vector<Cell>& cells = measured.cells;
-  const int indentWidth = rule.indent > 0 ? blanksWidth(rec->font, rule.indent) : 0;
   bool exact = true;
   cellsOf(rec, text, {}, measured, &exact);
   Cells::Walk styles(measured);
