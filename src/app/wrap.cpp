@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -245,7 +246,8 @@ bool cutPlain(const WindowRecord* rec, std::string_view text, const WrapRule& ru
   if (hasCodes(rest)) return false;
   const bool utf8 =
       std::any_of(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) && validUtf8(text);
-  const int edge = rule.areaWidth * kSub;
+  // Without an area width only the fixed width cuts.
+  const int edge = rule.areaWidth > 0 ? rule.areaWidth * kSub : std::numeric_limits<int>::max();
   // A piece holds at most one character more than the fixed width.
   const std::size_t most =
       rule.width > 0 ? static_cast<std::size_t>(rule.width) + 1 : std::string_view::npos;
@@ -256,16 +258,31 @@ bool cutPlain(const WindowRecord* rec, std::string_view text, const WrapRule& ru
     std::size_t count = 0;  // characters taken
     std::size_t next = at;  // where the character after them starts
     std::size_t lastBlank = kNone, afterBlank = 0;
-    while (next < text.size() && count < most) {
-      const unsigned char c = text[next];
-      const std::size_t len = utf8 && c >= 0x80 ? sequenceLength(c) : 1;
-      if (rule.areaWidth > 0) {
-        const int known = len == 1 ? fw.bytes[c] : -1;
-        const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(next, len), 0);
+    if (!utf8) {
+      // Every byte is a character: the walk counts bytes.
+      const std::size_t stop = text.size() - at > most ? at + most : text.size();
+      for (; next < stop; ++next) {
+        const unsigned char c = text[next];
+        int width = fw.bytes[c];
+        if (width < 0) width = characterWidth(rec, fw, text.substr(next, 1), 0);
         // A piece holds at least one character.
-        if (x + width >= edge && count > 0) break;
+        if (x + width >= edge && next > at) break;
         x += width;
+        if (c == ' ') lastBlank = next;
       }
+      count = next - at;
+      if (lastBlank != kNone) {
+        afterBlank = lastBlank + 1;
+        lastBlank -= at;
+      }
+    }
+    while (utf8 && next < text.size() && count < most) {
+      const unsigned char c = text[next];
+      const std::size_t len = c >= 0x80 ? sequenceLength(c) : 1;
+      const int known = len == 1 ? fw.bytes[c] : -1;
+      const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(next, len), 0);
+      if (x + width >= edge && count > 0) break;
+      x += width;
       if (c == ' ') {
         lastBlank = count;
         afterBlank = next + 1;
