@@ -1,20 +1,22 @@
 // Server lines through the parser into a joined channel: channel text, and
 // membership and mode changes in channels of different sizes. The cost per
 // membership line must not grow with the channel.
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QTimer>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "benchprogram.h"
 #include "app/print.h"
 #include "app/window.h"
+#include "benchprogram.h"
 #include "config/options.h"
 #include "config/settings.h"
 #include "irc/isupport.h"
@@ -33,7 +35,7 @@ namespace {
 
 // The headless platform with a real nick list box: the front end's model
 // and list view, shown offscreen, with the event loop run between reads as
-// the program runs it, so the list lays itself out and paints.
+// the program runs it, so the list lays itself out and paints once a frame.
 class Windows : public test::HeadlessWindows {
  public:
   explicit Windows(bool listBoxes) : listBoxes_(listBoxes) {}
@@ -43,6 +45,11 @@ class Windows : public test::HeadlessWindows {
       model_ = std::make_unique<ui::NickListModel>([h] { return h; });
       view_ = std::make_unique<ui::NickListView>();
       view_->setModel(model_.get());
+      // As in a window, the list takes in its changes at the next frame.
+      view_->setFrame(
+          [this] { QTimer::singleShot(0, view_.get(), [this] { view_->paintChanges(); }); });
+      // The window's input line has the focus, so no row is current.
+      view_->setFocusPolicy(Qt::NoFocus);
       view_->resize(150, 600);
       view_->show();
     }
@@ -110,15 +117,16 @@ class Program {
     parseline(":irc.test 005 me PREFIX=(qaohv)~&@%+ CHANMODES=b,k,l,imnpst :are supported");
   }
 
-  // The channel's names reply, as many nicks to a line as fit: one in ten an
-  // op, one in ten voiced, and with five prefixes one in ten of each other.
+  // The channel's names reply, as many nicks to a line as fit and in no
+  // order, as servers send them: one in ten an op, one in ten voiced, and
+  // with five prefixes one in ten of each other.
   void names(int count, bool five = false) {
     static constexpr const char* kTwo[10] = {"@", "+", "", "", "", "", "", "", "", ""};
     static constexpr const char* kFive[10] = {"@", "+", "~", "&", "%", "", "", "", "", ""};
     std::string line;
     for (int i = 0; i < count; ++i) {
       if (line.empty()) line = ":irc.test 353 me = #big :";
-      line += fmt::format("{}base{} ", (five ? kFive : kTwo)[i % 10], i);
+      line += fmt::format("{}base{} ", (five ? kFive : kTwo)[i % 10], scattered(i, count));
       if (line.size() > 480 || i + 1 == count) {
         parseline(line);
         line.clear();
@@ -127,6 +135,9 @@ class Program {
     parseline(":irc.test 366 me #big :End of /NAMES list.");
     QCoreApplication::processEvents();
   }
+
+  // The names in the order of a names reply: every one of 0 to count - 1.
+  static long scattered(long i, long count) { return i * 7919 % count; }
 
   std::size_t nicks() { return channelNicks(channelWindow("#big")).size(); }
 
@@ -153,10 +164,12 @@ void ChannelText(benchmark::State& state) {
   std::vector<std::string> lines;
   for (int i = 0; i < kLines; ++i) {
     const std::string tags =
-        tagged ? fmt::format("@time={:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z;account=acct{};msgid=m{:08x} ",
-                             utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                             utc.tm_min, utc.tm_sec, i % 1000, i % 50, i)
-               : std::string();
+        tagged
+            ? fmt::format(
+                  "@time={:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z;account=acct{};msgid=m{:08x} ",
+                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                  utc.tm_sec, i % 1000, i % 50, i)
+            : std::string();
     const std::string address =
         switched && i % 10 == 0 ? fmt::format(", see http://example.org/page{}", i % 20) : "";
     lines.push_back(fmt::format("{}:nick{}!user@host.example PRIVMSG #big :hello there, line {}{}",
@@ -184,7 +197,7 @@ void MembershipLines(benchmark::State& state) {
   constexpr int kRounds = 1430;  // 7 lines a round: about 10,000 lines
   std::vector<std::string> lines;
   for (int i = 0; i < kRounds; ++i) {
-    const int base = (i * 7919) % size;
+    const long base = Program::scattered(i, size);
     lines.push_back(fmt::format(":j{}!u@h JOIN #big", i));
     lines.push_back(fmt::format(":base0!o@h MODE #big +o j{}", i));
     lines.push_back(fmt::format(":j{}!u@h NICK :k{}", i, i));
@@ -269,6 +282,39 @@ void MixedLines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(MixedLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The nick list's own part of the membership lines, without parsing
+// or printing: the same changes made directly, the list box following.
+void NickListChanges(benchmark::State& state) {
+  Program program;
+  const int size = static_cast<int>(state.range(0));
+  program.names(size);
+  WindowRecord* rec = channelWindow("#big");
+  constexpr int kRounds = 1430;
+  const std::size_t before = program.nicks();
+  for (auto _ : state) {
+    for (int i = 0; i < kRounds; ++i) {
+      const std::string joined = fmt::format("j{}", i);
+      const std::string renamed = fmt::format("k{}", i);
+      const std::string quitting = fmt::format("base{}", Program::scattered(i, size));
+      user(joined, rec, kNickSet, kStatusNormal);
+      changeNickMode(joined, rec, 'o', true);
+      const std::optional<std::string> modes = nickModes(joined, rec);
+      user(joined, rec, kNickRemove);
+      setNickModes(renamed, rec, modes.value_or(""));
+      changeNickMode(renamed, rec, 'o', false);
+      changeNickMode(renamed, rec, 'v', true);
+      user(renamed, rec, kNickRemove);
+      user(quitting, rec, kNickRemove);
+      user(quitting, rec, kNickSet, kStatusNormal);
+      if (i % 8 == 7) QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+  }
+  if (program.nicks() != before) state.SkipWithError("the channel changed its size");
+  state.SetItemsProcessed(state.iterations() * kRounds * 7);
+}
+BENCHMARK(NickListChanges)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // A names reply fills the list box at its end, in one go.
 void NamesReply(benchmark::State& state) {
