@@ -107,6 +107,7 @@ class ViewsTest : public QObject {
   void nickListFollowsTheLogicRowByRow();
   void aCoveredWindowPaintsNothingUntilItComesForward();
   void namesReplyFillsTheListInOneGo();
+  void aBurstOfChangesReachesTheListAtOnce();
   void nickListPaintsAtTheFrameOnlyRowsThatShow();
   void scrollBarRepaintsOnlyWhenItsPictureChanges();
   void newLinesScrollThePictureOncePerFrame();
@@ -172,6 +173,8 @@ void ViewsTest::nickListFollowsTheLogicRowByRow() {
   };
   for (const char* line : churn) {
     parseline(line);
+    // Once no row is selected the changes reach the box when events are handled.
+    if (!view_->selectionModel()->hasSelection()) QCoreApplication::processEvents();
     QCOMPARE(shown(view_), logicOrder(rec));
     const QModelIndexList selected = view_->selectionModel()->selectedIndexes();
     if (shown(view_).contains(QStringLiteral("bob"))) {
@@ -217,6 +220,7 @@ void ViewsTest::aCoveredWindowPaintsNothingUntilItComesForward() {
   QVERIFY(view_);
   QCOMPARE(shown(view_), logicOrder(under));
   parseline(":Yan!u@h PART #under :bye");
+  QCoreApplication::processEvents();
   QCOMPARE(shown(view_), logicOrder(under));
   QCOMPARE(view_->width(), under->nickListWidth);
   nextFrames();
@@ -257,7 +261,37 @@ void ViewsTest::namesReplyFillsTheListInOneGo() {
   QCOMPARE(view_->model()->rowCount(), 0);
   QTRY_COMPARE_WITH_TIMEOUT(view_->model()->rowCount(), 2, 5000);
   parseline(":late3!u@h JOIN #big");
+  QCoreApplication::processEvents();
   QCOMPARE(shown(view_), logicOrder(rec));
+}
+
+// With no row selected, the changes of a batch of lines reach the box
+// together once its events are handled: the rows from the first one changed
+// on go and come back, those before it stay.
+void ViewsTest::aBurstOfChangesReachesTheListAtOnce() {
+  WindowRecord* rec = joinChannel();
+  QVERIFY(rec && view_);
+  std::string line = ":irc.test 353 me = #big :@a1 @a2 ";
+  for (int i = 10; i < 40; ++i) line += "n" + std::to_string(i) + " ";
+  parseline(line);
+  parseline(":irc.test 366 me #big :End of /NAMES list.");
+  QCoreApplication::processEvents();
+  const int before = view_->model()->rowCount();
+  QSignalSpy inserts(view_->model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy removals(view_->model(), &QAbstractItemModel::rowsRemoved);
+  for (const char* change : {":n30!u@h PART #big", ":n25!u@h NICK :n99", ":zoe!u@h JOIN #big",
+                             ":me!me@my.host MODE #big +v n20", ":n35!u@h QUIT :gone"})
+    parseline(change);
+  QCOMPARE(view_->model()->rowCount(), before);
+  QCOMPARE(inserts.count() + removals.count(), 0);
+  QCoreApplication::processEvents();
+  QCOMPARE(shown(view_), logicOrder(rec));
+  QCOMPARE(inserts.count(), 1);
+  QCOMPARE(removals.count(), 1);
+  // The first row changed is the voiced nick's, after the two ops.
+  QCOMPARE(logicOrder(rec).indexOf(QStringLiteral("+n20")), 2);
+  QCOMPARE(removals.first().at(1).toInt(), 2);
+  QCOMPARE(inserts.first().at(1).toInt(), 2);
 }
 
 void ViewsTest::nickListPaintsAtTheFrameOnlyRowsThatShow() {
