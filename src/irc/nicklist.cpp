@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <numeric>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -197,10 +196,49 @@ Slot slotOf(const Entries& entries, Found id) {
   return {{entry.head[0], entry.head[1]}, entry.rank, id};
 }
 
+// The sizes of a row of runs as a Fenwick tree: how many slots come before a
+// run, and which run holds an index, in a few steps however many runs
+// there are. A run's size changes in as few; a run come or gone builds it anew.
+class RunSizes {
+ public:
+  // tree_[i - 1] holds the sizes of runs i - (i & -i) to i - 1.
+  void rebuild(const std::vector<std::vector<Slot>>& runs) {
+    tree_.assign(runs.size(), 0);
+    for (std::size_t i = 1; i <= runs.size(); ++i) {
+      tree_[i - 1] += static_cast<std::uint32_t>(runs[i - 1].size());
+      const std::size_t up = i + (i & (~i + 1));
+      if (up <= tree_.size()) tree_[up - 1] += tree_[i - 1];
+    }
+  }
+  void add(std::size_t run, int change) {
+    for (std::size_t i = run + 1; i <= tree_.size(); i += i & (~i + 1))
+      tree_[i - 1] = static_cast<std::uint32_t>(static_cast<int>(tree_[i - 1]) + change);
+  }
+  std::size_t before(std::size_t run) const {
+    std::size_t sum = 0;
+    for (std::size_t i = run; i > 0; i &= i - 1) sum += tree_[i - 1];
+    return sum;
+  }
+  // The run holding that index and the offset in it; the index is below the
+  // sum of all sizes.
+  std::pair<std::size_t, std::size_t> locate(std::size_t index) const {
+    std::size_t run = 0;
+    for (std::size_t step = std::bit_floor(tree_.size()); step > 0; step >>= 1)
+      if (run + step <= tree_.size() && tree_[run + step - 1] <= index) {
+        run += step;
+        index -= tree_[run - 1];
+      }
+    return {run, index};
+  }
+
+ private:
+  std::vector<std::uint32_t> tree_;
+};
+
 // The places in channel order, as runs of sorted slots: a search reads the
 // runs' last slots, side by side, and then one run's contiguous slots, and a
-// nick's index (its row in the list box) adds up the sizes of the runs
-// before its own.
+// nick's index (its row in the list box) is the slots before its run and
+// within it.
 class Order {
  public:
   std::size_t size() const { return size_; }
@@ -209,13 +247,16 @@ class Order {
 
   // Answers the index the slot went in at.
   std::size_t insert(const Slot& slot, Before before) {
-    if (runs_.empty()) addRun(0, {});
+    if (runs_.empty()) {
+      addRun(0, {});
+      sizes_.rebuild(runs_);
+    }
     const std::size_t r = runFor(slot, before);
     std::vector<Slot>& run = runs_[r];
     const auto at = run.insert(std::lower_bound(run.begin(), run.end(), slot, before), slot);
-    const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
+    const std::size_t index = sizes_.before(r) + static_cast<std::size_t>(at - run.begin());
     lasts_[r] = run.back();
-    ++counts_[r];
+    sizes_.add(r, 1);
     ++size_;
     if (run.size() >= 2 * kRun) split(r);
     return index;
@@ -227,9 +268,9 @@ class Order {
     auto at = std::lower_bound(runs_[r].begin(), runs_[r].end(), slot, before);
     if (at == runs_[r].end() || at->id != slot.id) std::tie(r, at) = seek(slot.id);
     std::vector<Slot>& run = runs_[r];
-    const std::size_t index = indexOfRun(r) + static_cast<std::size_t>(at - run.begin());
+    const std::size_t index = sizes_.before(r) + static_cast<std::size_t>(at - run.begin());
     run.erase(at);
-    --counts_[r];
+    sizes_.add(r, -1);
     --size_;
     if (!run.empty()) {
       lasts_[r] = run.back();
@@ -237,7 +278,7 @@ class Order {
       const auto gone = static_cast<std::ptrdiff_t>(r);
       runs_.erase(runs_.begin() + gone);
       lasts_.erase(lasts_.begin() + gone);
-      counts_.erase(counts_.begin() + gone);
+      sizes_.rebuild(runs_);
     }
     return index;
   }
@@ -261,7 +302,6 @@ class Order {
     const std::vector<Slot>& all = size_ > 0 ? merged : sorted;
     runs_.clear();
     lasts_.clear();
-    counts_.clear();
     // Runs start three quarters full, so the next nicks split few of them.
     constexpr std::size_t kFilled = kRun + kRun / 2;
     for (std::size_t from = 0; from < all.size(); from += kFilled) {
@@ -270,17 +310,16 @@ class Order {
                                                                 kFilled, all.size() - from))));
     }
     size_ = all.size();
+    sizes_.rebuild(runs_);
   }
 
   // The run and offset of that index; the index is below size().
   std::pair<std::size_t, std::size_t> locate(std::size_t index) const {
-    std::size_t r = 0;
-    while (index >= counts_[r]) index -= counts_[r++];
-    return {r, index};
+    return sizes_.locate(index);
   }
 
  private:
-  static constexpr std::size_t kRun = 128;
+  static constexpr std::size_t kRun = 64;
 
   // The run the slot belongs in: the first whose last slot is not before it.
   std::size_t runFor(const Slot& slot, Before before) const {
@@ -298,17 +337,9 @@ class Order {
     std::abort();  // every listed nick has a slot
   }
 
-  // The runs' sizes sit together, so adding up those before a run reads a
-  // few cache lines.
-  std::size_t indexOfRun(std::size_t r) const {
-    return std::accumulate(counts_.begin(), counts_.begin() + static_cast<std::ptrdiff_t>(r),
-                           std::size_t{0});
-  }
-
   void addRun(std::size_t r, std::vector<Slot> slots) {
     slots.reserve(2 * kRun);
     const auto at = static_cast<std::ptrdiff_t>(r);
-    counts_.insert(counts_.begin() + at, static_cast<std::uint32_t>(slots.size()));
     lasts_.insert(lasts_.begin() + at, slots.empty() ? Slot{} : slots.back());
     runs_.insert(runs_.begin() + at, std::move(slots));
   }
@@ -317,14 +348,14 @@ class Order {
     std::vector<Slot>& run = runs_[r];
     std::vector<Slot> upper(run.begin() + static_cast<std::ptrdiff_t>(kRun), run.end());
     run.resize(kRun);
-    counts_[r] = kRun;
     lasts_[r] = run.back();
     addRun(r + 1, std::move(upper));
+    sizes_.rebuild(runs_);
   }
 
   std::vector<std::vector<Slot>> runs_;
-  std::vector<Slot> lasts_;            // the last slot of each run
-  std::vector<std::uint32_t> counts_;  // the size of each run
+  std::vector<Slot> lasts_;  // the last slot of each run
+  RunSizes sizes_;
   std::size_t size_ = 0;
 };
 
