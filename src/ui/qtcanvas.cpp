@@ -18,7 +18,9 @@ unsigned styleOf(const Ink& ink) {
 
 // Printable ASCII with a letter in it: its words are shaped each by
 // itself, in the same direction whatever follows, so a part of it cut after
-// a space draws as the same part of the whole would.
+// a space draws as the same part of the whole would. Only a line of ASCII
+// throughout: a character from another font (an emoji, another script)
+// anywhere in it sets the whole line's baseline lower.
 bool cutsCleanly(std::string_view bytes) {
   bool letter = false;
   for (const char c : bytes) {

@@ -38,6 +38,9 @@ const std::vector<std::vector<Run>> kLines = {
       "words of other scripts come whole, the right-to-left ones reordered",
       kPlain}},
     {{"1234 5678 9 ... --> <= != ;; numbers and signs before any letter at all abc", kPlain}},
+    {{"Plain words come first, and only then \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d "
+      "12 \xf0\x9f\x99\x82 \xe6\x97\xa5\xe6\x9c\xac and the rest",
+      kPlain}},
     {{"onewordwithoutanyspaceinsideitsothatthereisnoplacetocutatalluntiltheveryendofit", kPlain}},
     {{"short", kNick}, {" then ", kPlain}, {"bold", kBold}, {" and a long plain tail of more words", kPlain}},
 };
