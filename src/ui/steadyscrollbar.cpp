@@ -1,5 +1,7 @@
 #include "ui/steadyscrollbar.h"
 
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -56,7 +58,33 @@ void SteadyScrollBar::repaintChange(const Picture& drawn, const Picture& now) {
 
 void SteadyScrollBar::paintEvent(QPaintEvent* event) {
   drawn_ = picture();
-  QScrollBar::paintEvent(event);
+  // The toolkit fills an area of 96 rows or more on other threads and waits
+  // for them, which costs more than the fill itself: a tall bar is painted
+  // a band of rows at a time, each band clipped as a paint of it alone is.
+  constexpr int kBandRows = 64;
+  QPaintEngine* engine = QPainter(this).paintEngine();
+  const QRegion whole = engine ? engine->systemClip() : QRegion();
+  const QRect bounds = whole.boundingRect();
+  // Scaled, the toolkit draws the bar's parts from pictures of its own
+  // that a band would cut short.
+  if (bounds.height() <= kBandRows || engine->type() != QPaintEngine::Raster ||
+      devicePixelRatioF() != 1.0) {
+    QScrollBar::paintEvent(event);
+    return;
+  }
+  // The clip is the device's own, so it goes back as it came.
+  engine->setSystemClip(whole);
+  if (engine->systemClip() != whole) {
+    QScrollBar::paintEvent(event);
+    return;
+  }
+  for (int top = bounds.top(); top <= bounds.bottom(); top += kBandRows) {
+    const QRegion band = whole & QRect(bounds.left(), top, bounds.width(), kBandRows);
+    if (band.isEmpty()) continue;  // an empty clip would be no clip at all
+    engine->setSystemClip(band);
+    QScrollBar::paintEvent(event);
+  }
+  engine->setSystemClip(whole);
 }
 
 }  // namespace quib::ui
