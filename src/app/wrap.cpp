@@ -232,39 +232,53 @@ std::size_t firstUnusual(std::string_view text) {
   return text.size();
 }
 
-// The cut of a text without codes in one walk over its characters, making
-// no cell for any of them: most lines have no codes, and the cells cost more
-// than the cut. It cuts as the full cut below does. False, having cut
-// nothing, when the text has codes or the font's widths only estimate the
-// drawn line.
-bool cutPlain(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
-              int indentWidth, std::vector<WrapPiece>& pieces) {
-  FontWidths& fw = widthsOf(rec->font, 0);
-  if (rule.areaWidth > 0 && !fw.exact) return false;
+// The cut in one walk over the characters, making no cell for any of them:
+// the cells cost more than the cut. It cuts as the full cut below does, and
+// answers false, having cut nothing, when a font the text uses only
+// estimates the drawn line.
+bool cutInOneWalk(const WindowRecord* rec, std::string_view text, const WrapRule& rule,
+                  int indentWidth, std::vector<WrapPiece>& pieces) {
+  FontWidths* widths = &widthsOf(rec->font, 0);
+  if (rule.areaWidth > 0 && !widths->exact) return false;
   const std::size_t unusual = firstUnusual(text);
   const std::string_view rest = text.substr(unusual);
-  if (hasCodes(rest)) return false;
+  const bool codes = hasCodes(rest);
   const bool utf8 =
       std::any_of(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) && validUtf8(text);
+  const bool styled = !opt.nocodes;
   // Without an area width only the fixed width cuts.
   const int edge = rule.areaWidth > 0 ? rule.areaWidth * kSub : std::numeric_limits<int>::max();
   // A piece holds at most one character more than the fixed width.
   const std::size_t most =
       rule.width > 0 ? static_cast<std::size_t>(rule.width) + 1 : std::string_view::npos;
   constexpr std::size_t kNone = std::string_view::npos;
+  TextStyle style;  // in force where the walk is, before the codes there
+  // The widths in use are those of this font style; each style's are looked
+  // up once, as a line full of codes changes them at every word.
+  unsigned styleOfWidths = 0;
+  std::array<FontWidths*, 8> tables{};
+  tables[0] = widths;
   for (std::size_t at = 0; at < text.size();) {
+    const TextStyle first = style;
+    // A piece cut after a blank may leave the widths of a later style.
+    if (codes && styleOfWidths != style.fontStyle()) {
+      styleOfWidths = style.fontStyle();
+      if (!tables[styleOfWidths]) tables[styleOfWidths] = &widthsOf(rec->font, styleOfWidths);
+      widths = tables[styleOfWidths];
+    }
     // The drawn width is rounded to whole pixels: half a pixel to spare.
     int x = (2 + (at > 0 ? indentWidth : 0)) * kSub + kSub / 2;
     std::size_t count = 0;  // characters taken
-    std::size_t next = at;  // where the character after them starts
+    std::size_t next = at;  // where the character after them starts, codes and all
     std::size_t lastBlank = kNone, afterBlank = 0;
-    if (!utf8) {
+    TextStyle afterBlankStyle;
+    if (!utf8 && !codes) {
       // Every byte is a character: the walk counts bytes.
       const std::size_t stop = text.size() - at > most ? at + most : text.size();
       for (; next < stop; ++next) {
         const unsigned char c = text[next];
-        int width = fw.bytes[c];
-        if (width < 0) width = characterWidth(rec, fw, text.substr(next, 1), 0);
+        int width = widths->bytes[c];
+        if (width < 0) width = characterWidth(rec, *widths, text.substr(next, 1), 0);
         // A piece holds at least one character.
         if (x + width >= edge && next > at) break;
         x += width;
@@ -276,27 +290,60 @@ bool cutPlain(const WindowRecord* rec, std::string_view text, const WrapRule& ru
         lastBlank -= at;
       }
     }
-    while (utf8 && next < text.size() && count < most) {
-      const unsigned char c = text[next];
-      const std::size_t len = c >= 0x80 ? sequenceLength(c) : 1;
-      const int known = len == 1 ? fw.bytes[c] : -1;
-      const int width = known >= 0 ? known : characterWidth(rec, fw, text.substr(next, len), 0);
+    while ((utf8 || codes) && next < text.size() && count < most) {
+      // A character takes the codes in front of it along; codes at the very
+      // end are a character of no width.
+      std::size_t i = next;
+      // Styles are copied only where codes are: copying one for every
+      // character stalled the walk.
+      const bool coded = isCode(text[i]);
+      TextStyle after;
+      if (coded) {
+        after = style;
+        while (const std::size_t code = codeLength(text, i)) {
+          if (styled) applyCode(after, text.substr(i, code));
+          i += code;
+        }
+      }
+      int width = 0;
+      std::size_t len = 0;
+      const unsigned fontStyle = coded ? after.fontStyle() : styleOfWidths;
+      if (i < text.size()) {
+        if (fontStyle != styleOfWidths) {
+          if (!tables[fontStyle]) tables[fontStyle] = &widthsOf(rec->font, fontStyle);
+          widths = tables[fontStyle];
+          styleOfWidths = fontStyle;
+          if (rule.areaWidth > 0 && !widths->exact) {
+            pieces.clear();
+            return false;
+          }
+        }
+        const unsigned char c = text[i];
+        len = utf8 && c >= 0x80 ? sequenceLength(c) : 1;
+        const int known = len == 1 ? widths->bytes[c] : -1;
+        width = known >= 0 ? known : characterWidth(rec, *widths, text.substr(i, len), fontStyle);
+      }
       if (x + width >= edge && count > 0) break;
       x += width;
-      if (c == ' ') {
+      if (coded) style = after;
+      if (len == 1 && text[i] == ' ') {
         lastBlank = count;
-        afterBlank = next + 1;
+        afterBlank = i + 1;
+        afterBlankStyle = style;
       }
       ++count;
-      next += len;
+      next = i + len;
     }
     // Short of the end, the piece ends after a blank in its last quarter.
     std::size_t to = next;
     if (next < text.size()) {
       const std::size_t last = count - 1;
-      if (lastBlank != kNone && lastBlank > last - last / 4) to = afterBlank;
+      if (lastBlank != kNone && lastBlank > last - last / 4) {
+        to = afterBlank;
+        style = afterBlankStyle;
+      }
     }
-    pieces.push_back({text.substr(at, to - at), {}});
+    pieces.push_back({text.substr(at, to - at), first});
     at = to;
   }
   return true;
@@ -386,7 +433,8 @@ void wrapText(const WindowRecord* rec, std::string_view text, const WrapRule& ru
               std::vector<WrapPiece>& pieces) {
   pieces.clear();
   const int indentWidth = rule.indent > 0 ? blanksWidth(rec->font, rule.indent) : 0;
-  if (cutPlain(rec, text, rule, indentWidth, pieces)) return;
+  if (cutInOneWalk(rec, text, rule, indentWidth, pieces)) return;
+  // Widths that only estimate the drawn line: cells, and pieces measured whole.
   Cells& measured = scratchCells();
   const std::vector<Cell>& cells = measured.cells;
   bool exact = true;
