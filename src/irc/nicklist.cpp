@@ -1,6 +1,7 @@
 #include "irc/nicklist.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -51,7 +52,7 @@ struct Listed {
   std::uint32_t hash = 0;
   ModeBits modes = 0;
   std::uint32_t rank = 0;
-  bool collected = false;  // a names reply's, not in the order yet
+  bool collected = false;  // a names reply's, neither found nor ordered yet
 };
 
 // Nick -> its entry, in an open-addressing table over a pool of entries
@@ -84,7 +85,13 @@ class Entries {
   // The entry of that nick, made with no modes when there was none (then true).
   std::pair<Id, bool> try_emplace(std::string_view nick, const Key& key) {
     if (const Id id = find(nick, key); id != kNone) return {id, false};
-    if (2 * (used_ + 1) > cells_.size()) grow();
+    const Id id = make(nick, key);
+    enter(id);
+    return {id, true};
+  }
+
+  // An entry of that nick that is not found until entered.
+  Id make(std::string_view nick, const Key& key) {
     Id id;
     if (free_.empty()) {
       id = made_++;
@@ -99,9 +106,31 @@ class Entries {
     entry.hash = key.hash;
     entry.head[0] = key.head[0];
     entry.head[1] = key.head[1];
-    place(Cell{key.hash} << 32 | (Cell{id} + 1));
+    return id;
+  }
+
+  // Makes a made entry found, unless one of its name is: then answers that one.
+  Id enter(Id id) {
+    const Listed& entry = (*this)[id];
+    if (const Id found = find(entry.nick, {entry.hash, {entry.head[0], entry.head[1]}});
+        found != kNone)
+      return found;
+    if (2 * (used_ + 1) > cells_.size()) grow(used_ + 1);
+    place(Cell{entry.hash} << 32 | (Cell{id} + 1));
     ++used_;
-    return {id, true};
+    return id;
+  }
+
+  // Room for that many more entries at once, so they go in without the
+  // table growing under them.
+  void reserve(std::size_t more) {
+    if (2 * (used_ + more) > cells_.size()) grow(used_ + more);
+  }
+
+  // Gives back an entry made but never entered.
+  void release(Id id) {
+    (*this)[id] = Listed{};
+    free_.push_back(id);
   }
 
   // Drops the entry, shifting back the cells after its own that would no
@@ -151,9 +180,11 @@ class Entries {
     cells_[i] = cell;
   }
 
-  void grow() {
+  // Room for that many entries, at most half the cells taken.
+  void grow(std::size_t entries) {
     const std::vector<Cell> old =
-        std::exchange(cells_, std::vector<Cell>(std::max<std::size_t>(16, 2 * cells_.size())));
+        std::exchange(cells_, std::vector<Cell>(std::max<std::size_t>(
+                                  16, std::bit_ceil(std::max(2 * entries, 2 * cells_.size())))));
     for (const Cell cell : old)
       if (cell) place(cell);
   }
@@ -190,6 +221,37 @@ struct Before {
     return tails != 0 ? tails < 0 : a.id < b.id;
   }
 };
+
+// Puts slots in order: a radix sort by rank and the first eight bytes, a
+// byte at a time from the last (a byte every slot shares takes no pass),
+// then the slots that agree on both are sorted by the rest. A names reply's
+// thousands of nicks are ordered in a few passes over them instead of a
+// comparison sort's branches.
+void sortSlots(std::vector<Slot>& slots, Before before) {
+  constexpr std::size_t kDigits = 9;  // eight bytes of the head, then the rank
+  auto digit = [](const Slot& slot, std::size_t pass) -> std::size_t {
+    return pass < 8 ? (slot.head[0] >> (8 * pass)) & 0xFF : slot.rank & 0xFF;
+  };
+  std::vector<std::array<std::size_t, 256>> counts(kDigits);
+  for (const Slot& slot : slots)
+    for (std::size_t pass = 0; pass < kDigits; ++pass) ++counts[pass][digit(slot, pass)];
+  std::vector<Slot> spare(slots.size());
+  for (std::size_t pass = 0; pass < kDigits; ++pass) {
+    std::array<std::size_t, 256>& count = counts[pass];
+    if (std::find(count.begin(), count.end(), slots.size()) != count.end()) continue;
+    std::size_t at = 0;
+    for (std::size_t& n : count) at += std::exchange(n, at);
+    for (const Slot& slot : slots) spare[count[digit(slot, pass)]++] = slot;
+    slots.swap(spare);
+  }
+  for (auto from = slots.begin(); from != slots.end();) {
+    const auto to = std::find_if(from + 1, slots.end(), [&](const Slot& slot) {
+      return slot.rank != from->rank || slot.head[0] != from->head[0];
+    });
+    if (to - from > 1) std::sort(from, to, before);
+    from = to;
+  }
+}
 
 Slot slotOf(const Entries& entries, Found id) {
   const Listed& entry = entries[id];
@@ -365,8 +427,8 @@ struct NickIndex {
   Entries entries;
   Order order;
   // A names reply's nicks not in the order yet, and whether more are coming.
+  // Their entries are made but neither found nor ordered until then.
   std::vector<Found> collected;
-  Found widest = Entries::kNone;  // the collected entry of the longest text
   bool collecting = false;
   std::size_t longest = 0;  // the longest entry measured for the list's width
 };
@@ -424,33 +486,6 @@ void fit(NickIndex& ix, WindowRecord* rec, const Listed& entry) {
   fitNickList(rec, displayOf(entry.nick, entry.modes));
 }
 
-// Orders what a names reply collected, and lets its list box take in the
-// whole list.
-void settle(NickIndex& ix, WindowRecord* rec) {
-  if (ix.collected.empty()) return;
-  std::vector<Slot> slots;
-  slots.reserve(ix.collected.size());
-  for (const Found id : ix.collected) {
-    ix.entries[id].collected = false;
-    slots.push_back(slotOf(ix.entries, id));
-  }
-  std::vector<Found>().swap(ix.collected);
-  const Before before{ix.entries};
-  std::sort(slots.begin(), slots.end(), before);
-  ix.order.take(slots, before);
-  const Found widest = std::exchange(ix.widest, Entries::kNone);
-  if (!rec->handle) return;
-  fit(ix, rec, ix.entries[widest]);
-  ws().listHold(rec->handle, false);
-}
-
-// The index of a record whose order is about to be read or changed.
-NickIndex& orderedIndex(WindowRecord* rec) {
-  NickIndex& ix = indexes[rec];
-  settle(ix, rec);
-  return ix;
-}
-
 // Gives an entry with new modes its place in the order and the list box.
 void place(NickIndex& ix, WindowRecord* rec, Found found, ModeBits modes) {
   Listed& entry = ix.entries[found];
@@ -479,6 +514,67 @@ void remode(NickIndex& ix, WindowRecord* rec, Found found, std::string_view nick
   unplace(ix, rec, found);
   listed.nick = nick;
   place(ix, rec, found, modes);
+}
+
+// Orders what a names reply collected, and lets its list box take in the
+// whole list.
+void settle(NickIndex& ix, WindowRecord* rec) {
+  if (ix.collected.empty()) return;
+  const std::vector<Found> collected = std::exchange(ix.collected, {});
+  ix.entries.reserve(collected.size());
+  std::vector<Slot> slots;
+  slots.reserve(collected.size());
+  Found widest = Entries::kNone;
+  for (const Found id : collected) {
+    Listed& entry = ix.entries[id];
+    const Found kept = ix.entries.enter(id);
+    if (kept == id) {
+      slots.push_back(slotOf(ix.entries, id));
+      if (widest == Entries::kNone || shownLength(entry) > shownLength(ix.entries[widest]))
+        widest = id;
+      continue;
+    }
+    // Named again: as when placed, it is spelt anew only if it moves.
+    Listed& first = ix.entries[kept];
+    const ModeBits modes = entry.modes;
+    if (first.collected) {
+      if (entry.rank != first.rank || statusOf(modes) != statusOf(first.modes))
+        first.nick = std::move(entry.nick);
+      first.modes = modes;
+      first.rank = entry.rank;
+    } else {
+      const std::string nick = std::move(entry.nick);
+      remode(ix, rec, kept, nick, modes);
+    }
+    ix.entries.release(id);
+  }
+  // A nick named again in the reply took the modes of its last entry.
+  for (Slot& slot : slots) {
+    Listed& entry = ix.entries[slot.id];
+    entry.collected = false;
+    slot.rank = entry.rank;
+  }
+  const Before before{ix.entries};
+  sortSlots(slots, before);
+  ix.order.take(slots, before);
+  if (!rec->handle) return;
+  if (widest != Entries::kNone) fit(ix, rec, ix.entries[widest]);
+  ws().listHold(rec->handle, false);
+}
+
+// The index of a record whose nicks are about to be looked up, or null.
+NickIndex* lookupIndex(WindowRecord* rec) {
+  const auto it = indexes.find(rec);
+  if (it == indexes.end()) return nullptr;
+  settle(it->second, rec);
+  return &it->second;
+}
+
+// The index of a record whose order is about to be read or changed.
+NickIndex& orderedIndex(WindowRecord* rec) {
+  NickIndex& ix = indexes[rec];
+  settle(ix, rec);
+  return ix;
 }
 
 bool listable(const WindowRecord* rec, std::string_view nick) {
@@ -565,10 +661,9 @@ int user(std::string_view nick, WindowRecord* rec, int operation, int status) {
   if (!listable(rec, nick)) return 0;
   const Key key = keyOf(nick);
   if (operation == kNickStatus) {
-    const auto it = indexes.find(rec);
-    if (it == indexes.end()) return 0;
-    const Found found = it->second.entries.find(nick, key);
-    return found == Entries::kNone ? 0 : statusOf(it->second.entries[found].modes);
+    NickIndex* ix = lookupIndex(rec);
+    const Found found = ix ? ix->entries.find(nick, key) : Entries::kNone;
+    return found == Entries::kNone ? 0 : statusOf(ix->entries[found].modes);
   }
   if (operation != kNickRemove && operation != kNickSet) return 0;
   NickIndex& ix = orderedIndex(rec);
@@ -599,21 +694,16 @@ void setNickModes(std::string_view nick, WindowRecord* rec, std::string_view mod
   ModeBits bits = 0;
   for (const char mode : modes) bits |= bitOf(mode);
   NickIndex& ix = indexes[rec];
-  const auto [found, fresh] = ix.entries.try_emplace(nick, keyOf(nick));
-  Listed& entry = ix.entries[found];
-  if (ix.collecting && (fresh || entry.collected)) {
-    // As when placed: named again, it is spelt anew only if it moves.
-    if (fresh || rankOf(bits) != entry.rank || statusOf(bits) != statusOf(entry.modes))
-      entry.nick = nick;
-    if (fresh) ix.collected.push_back(found);
+  if (ix.collecting) {
+    const Found made = ix.entries.make(nick, keyOf(nick));
+    Listed& entry = ix.entries[made];
     entry.modes = bits;
     entry.rank = static_cast<std::uint32_t>(rankOf(bits));
     entry.collected = true;
-    if (ix.widest == Entries::kNone || shownLength(entry) > shownLength(ix.entries[ix.widest]))
-      ix.widest = found;
+    ix.collected.push_back(made);
     return;
   }
-  settle(ix, rec);
+  const auto [found, fresh] = ix.entries.try_emplace(nick, keyOf(nick));
   if (fresh)
     place(ix, rec, found, bits);
   else
@@ -646,13 +736,12 @@ bool changeNickMode(std::string_view nick, WindowRecord* rec, char mode, bool on
 
 std::optional<std::string> nickModes(std::string_view nick, WindowRecord* rec) {
   if (!listable(rec, nick)) return std::nullopt;
-  const auto it = indexes.find(rec);
-  if (it == indexes.end()) return std::nullopt;
-  const Found found = it->second.entries.find(nick, keyOf(nick));
+  NickIndex* ix = lookupIndex(rec);
+  const Found found = ix ? ix->entries.find(nick, keyOf(nick)) : Entries::kNone;
   if (found == Entries::kNone) return std::nullopt;
   std::string letters;
   for (std::size_t rank = 0; rank < prefixModes().size() && rank < kMostPrefixModes; ++rank)
-    if (it->second.entries[found].modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
+    if (ix->entries[found].modes & (ModeBits{1} << rank)) letters += prefixModes()[rank];
   return letters;
 }
 

@@ -244,10 +244,12 @@ TEST_F(NickListTest, ANamesReplyIsInOrderWheneverLookedAt) {
   setNickModes("zed", channel, "");
   setNickModes("Bob", channel, "v");
   setNickModes("amy", channel, "o");
-  EXPECT_EQ(user("BOB", channel, kNickStatus), kStatusVoice);
-  EXPECT_EQ(nickModes("AMY", channel), "o");
   EXPECT_TRUE(box().empty());
-  EXPECT_EQ(shown(), (std::vector<std::string>{"@amy", "+Bob", "zed"}));
+  EXPECT_EQ(user("BOB", channel, kNickStatus), kStatusVoice);
+  EXPECT_EQ(box(), (std::vector<std::string>{"@amy", "+Bob", "zed"}));
+  setNickModes("Al", channel, "v");
+  EXPECT_EQ(nickModes("AL", channel), "v");
+  EXPECT_EQ(shown(), (std::vector<std::string>{"@amy", "+Al", "+Bob", "zed"}));
   EXPECT_EQ(box(), shown());
   setNickModes("carl", channel, "");
   setNickModes("zed", channel, "o");
@@ -257,7 +259,7 @@ TEST_F(NickListTest, ANamesReplyIsInOrderWheneverLookedAt) {
   setNickModes("ANN", channel, "");
   EXPECT_EQ(user("ann", channel, kNickStatus), kStatusNormal);
   holdNicks(channel, false);
-  const std::vector<std::string> all{"@amy", "@zed", "+Bob", "+Carl", "ann", "dan"};
+  const std::vector<std::string> all{"@amy", "@zed", "+Al", "+Bob", "+Carl", "ann", "dan"};
   EXPECT_EQ(shown(), all);
   EXPECT_EQ(box(), all);
   for (std::size_t i = 0; i < all.size(); ++i)
