@@ -249,8 +249,13 @@ void MixedLines(benchmark::State& state) {
     std::string& who = here[next(kMembers)];
     const std::string mask = fmt::format("{}!~{}@host{}.example.net", who, who, c);
     const unsigned kind = next(100);
+    // Some channel text has a word of more than one byte to a character, or
+    // a word in colour or bold, as people write.
+    static constexpr const char* kWords[] = {"some", "caf\xC3\xA9", "\x03" "04red\x03",
+                                             "\x02" "bold\x02", "more", "plain"};
     if (kind < 60)
-      bytes += fmt::format(":{} PRIVMSG #mix{} :line {} of the test, with some words in it\r\n", mask, c, i);
+      bytes += fmt::format(":{} PRIVMSG #mix{} :line {} of the test, with {} words in it\r\n",
+                           mask, c, i, kWords[i % 6]);
     else if (kind < 67)
       bytes += fmt::format(":{} PRIVMSG #mix{} :\x01" "ACTION waves at line {}\x01\r\n", mask, c, i);
     else if (kind < 70)

@@ -73,6 +73,11 @@ bool validUtf8(std::string_view text) {
     const unsigned char c = text[i];
     if (c < 0x80) {
       ++i;
+      // Runs of ASCII eight bytes at a time.
+      std::uint64_t word;
+      while (i + 8 <= text.size() &&
+             (std::memcpy(&word, text.data() + i, sizeof word), (word & 0x8080808080808080ULL) == 0))
+        i += 8;
       continue;
     }
     std::size_t len;
@@ -243,8 +248,9 @@ bool cutInOneWalk(const WindowRecord* rec, std::string_view text, const WrapRule
   const std::size_t unusual = firstUnusual(text);
   const std::string_view rest = text.substr(unusual);
   const bool codes = hasCodes(rest);
+  // What comes before the first unusual byte is ASCII.
   const bool utf8 =
-      std::any_of(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) && validUtf8(text);
+      std::any_of(rest.begin(), rest.end(), [](char c) { return c & 0x80; }) && validUtf8(rest);
   const bool styled = !opt.nocodes;
   // Without an area width only the fixed width cuts.
   const int edge = rule.areaWidth > 0 ? rule.areaWidth * kSub : std::numeric_limits<int>::max();
@@ -258,6 +264,8 @@ bool cutInOneWalk(const WindowRecord* rec, std::string_view text, const WrapRule
   unsigned styleOfWidths = 0;
   std::array<FontWidths*, 8> tables{};
   tables[0] = widths;
+  // The first unusual byte at or after scannedFrom.
+  std::size_t scannedFrom = 0, unusualAt = unusual;
   for (std::size_t at = 0; at < text.size();) {
     const TextStyle first = style;
     // A piece cut after a blank may leave the widths of a later style.
@@ -272,27 +280,39 @@ bool cutInOneWalk(const WindowRecord* rec, std::string_view text, const WrapRule
     std::size_t next = at;  // where the character after them starts, codes and all
     std::size_t lastBlank = kNone, afterBlank = 0;
     TextStyle afterBlankStyle;
-    if (!utf8 && !codes) {
-      // Every byte is a character: the walk counts bytes.
-      const std::size_t stop = text.size() - at > most ? at + most : text.size();
+    bool full = false;  // the next character does not fit
+    while (!full && next < text.size() && count < most) {
+      // Up to the next unusual byte every byte is a character: walked by
+      // bytes alone.
+      if (next < scannedFrom || next > unusualAt) {
+        scannedFrom = next;
+        unusualAt = next + firstUnusual(text.substr(next));
+      }
+      const std::size_t stop = unusualAt - next > most - count ? next + (most - count) : unusualAt;
+      const std::size_t runStart = next;
+      // A piece holds at least one character.
+      const std::size_t mayStop = count > 0 ? runStart : runStart + 1;
+      std::size_t blankAt = kNone;
       for (; next < stop; ++next) {
         const unsigned char c = text[next];
         int width = widths->bytes[c];
-        if (width < 0) width = characterWidth(rec, *widths, text.substr(next, 1), 0);
-        // A piece holds at least one character.
-        if (x + width >= edge && next > at) break;
+        if (width < 0) width = characterWidth(rec, *widths, text.substr(next, 1), styleOfWidths);
+        if (x + width >= edge && next >= mayStop) {
+          full = true;
+          break;
+        }
         x += width;
-        if (c == ' ') lastBlank = next;
+        if (c == ' ') blankAt = next;
       }
-      count = next - at;
-      if (lastBlank != kNone) {
-        afterBlank = lastBlank + 1;
-        lastBlank -= at;
+      if (blankAt != kNone) {
+        lastBlank = count + (blankAt - runStart);
+        afterBlank = blankAt + 1;
+        afterBlankStyle = style;
       }
-    }
-    while ((utf8 || codes) && next < text.size() && count < most) {
-      // A character takes the codes in front of it along; codes at the very
-      // end are a character of no width.
+      count += next - runStart;
+      if (full || next >= text.size() || count >= most || next < unusualAt) break;
+      // An unusual byte: a character takes the codes in front of it along,
+      // and codes at the very end are a character of no width.
       std::size_t i = next;
       // Styles are copied only where codes are: copying one for every
       // character stalled the walk.

@@ -238,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  600,
                  {rep('x', 72) + "\x0f\x02"}},
+        // A Latin-1 byte after a long run of ASCII still makes the line not UTF-8.
+        WrapCase{"OtherTextAfterALongRunOfAscii",
+                 rep('a', 40) + "\xE9" + rep('b', 60),
+                 85,
+                 0,
+                 1500,
+                 {rep('a', 40) + "\xE9" + rep('b', 45), rep('b', 15)}},
         WrapCase{"BytesOfOtherTextAreCharacters",
                  rep('\xE9', 100),
                  85,
