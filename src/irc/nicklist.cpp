@@ -235,15 +235,21 @@ void sortSlots(std::vector<Slot>& slots, Before before) {
   std::vector<std::array<std::size_t, 256>> counts(kDigits);
   for (const Slot& slot : slots)
     for (std::size_t pass = 0; pass < kDigits; ++pass) ++counts[pass][digit(slot, pass)];
-  std::vector<Slot> spare(slots.size());
+  // The passes go back and forth between the slots and a spare row that
+  // nothing fills beforehand.
+  const auto spare = std::make_unique_for_overwrite<Slot[]>(slots.size());
+  Slot* source = slots.data();
+  Slot* target = spare.get();
   for (std::size_t pass = 0; pass < kDigits; ++pass) {
     std::array<std::size_t, 256>& count = counts[pass];
     if (std::find(count.begin(), count.end(), slots.size()) != count.end()) continue;
     std::size_t at = 0;
     for (std::size_t& n : count) at += std::exchange(n, at);
-    for (const Slot& slot : slots) spare[count[digit(slot, pass)]++] = slot;
-    slots.swap(spare);
+    for (const Slot* slot = source; slot != source + slots.size(); ++slot)
+      target[count[digit(*slot, pass)]++] = *slot;
+    std::swap(source, target);
   }
+  if (source != slots.data()) std::copy(source, source + slots.size(), slots.data());
   for (auto from = slots.begin(); from != slots.end();) {
     const auto to = std::find_if(from + 1, slots.end(), [&](const Slot& slot) {
       return slot.rank != from->rank || slot.head[0] != from->head[0];
