@@ -109,7 +109,7 @@ NamesEntry splitNamesEntry(const ServerSupport& s, std::string_view entry) {
 }
 
 std::vector<ModeChange> splitChannelModes(const ServerSupport& s, std::string_view modes,
-                                          const std::vector<std::string>& parameters) {
+                                          std::span<const std::string> parameters) {
   std::vector<ModeChange> changes;
   std::size_t next = 0;
   char sign = 0;

@@ -4,6 +4,7 @@
 // characters of channel names are kept with the channel name helpers). Until a server says otherwise the values are those
 // of a server that sends no 005 at all. Main thread only.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,6 @@ struct ModeChange {
 // without a parameter ends the walk; the others take one only when there is
 // one left.
 std::vector<ModeChange> splitChannelModes(const ServerSupport& support, std::string_view modes,
-                                          const std::vector<std::string>& parameters);
+                                          std::span<const std::string> parameters);
 
 }  // namespace quib

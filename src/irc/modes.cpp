@@ -2,7 +2,7 @@
 
 #include <fmt/printf.h>
 
-#include <vector>
+#include <span>
 
 #include "app/print.h"
 #include "config/options.h"
@@ -72,8 +72,8 @@ void protectfromban(WindowRecord* rec, const std::string& mask, const std::strin
 // mode events; answers whether the channel's own modes (what a MODE query
 // shows) changed.
 bool walkChannelModes(const ServerLine& line, WindowRecord* rec, const std::string& setter) {
-  std::vector<std::string> parameters;
-  for (std::size_t i = 4; line.tk.has(i); ++i) parameters.push_back(line.tk[i]);
+  const std::span<const std::string> parameters =
+      line.tk.has(4) ? std::span(line.tk.items).subspan(4) : std::span<const std::string>();
   bool changed = false;
   using Kind = ModeChange::Kind;
   for (const ModeChange& change : splitChannelModes(serverSupport(), line.text(), parameters)) {

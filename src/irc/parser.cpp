@@ -34,9 +34,9 @@ constexpr std::time_t kReplayAge = 60;
 
 }  // namespace
 
-const std::string& Tokens::operator[](std::size_t i) const {
-  static const std::string absent;
-  return i < items.size() ? items[i] : absent;
+const std::string& Tokens::absent() {
+  static const std::string none;
+  return none;
 }
 
 std::string Tokens::join(std::size_t first) const {

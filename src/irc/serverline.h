@@ -29,7 +29,9 @@ struct Tokens {
   int trailing = 0;  // index of the trailing parameter, 0 when none
 
   bool has(std::size_t i) const { return i < items.size(); }
-  const std::string& operator[](std::size_t i) const;
+  // Inline: handlers read tokens many times a line.
+  const std::string& operator[](std::size_t i) const { return has(i) ? items[i] : absent(); }
+  static const std::string& absent();
   std::size_t size() const { return items.size(); }
   // The tokens from first on, joined by single blanks.
   std::string join(std::size_t first) const;
