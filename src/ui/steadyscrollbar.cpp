@@ -65,8 +65,8 @@ void SteadyScrollBar::paintEvent(QPaintEvent* event) {
   QPaintEngine* engine = QPainter(this).paintEngine();
   const QRegion whole = engine ? engine->systemClip() : QRegion();
   const QRect bounds = whole.boundingRect();
-  // Scaled, the toolkit draws the bar's parts from pictures of its own
-  // that a band would cut short.
+  // Scaled, a bar painted in bands lost its slider and groove: it paints
+  // whole.
   if (bounds.height() <= kBandRows || engine->type() != QPaintEngine::Raster ||
       devicePixelRatioF() != 1.0) {
     QScrollBar::paintEvent(event);
