@@ -115,7 +115,9 @@ int printWith(WindowRecord* rec, std::string_view text, int colour, const PrintC
               bool separator) {
   if (!rec || text.empty()) return 0;
   const Hwnd h = rec->handle;
-  const bool minimized = h && ws().showState(h) == ShowState::Minimized;
+  // The window is asked once for both.
+  bool minimized = false;
+  const Rect area = textArea(rec, &minimized);
   // 2: the text arrived while the window was scrolled back.
   int beepRequest = c.beep ? 1 : 0;
 
@@ -140,7 +142,6 @@ int printWith(WindowRecord* rec, std::string_view text, int colour, const PrintC
   const bool follow = following(rec);
   ++lmn;
 
-  const Rect area = textArea(rec);
   std::vector<WrapPiece> pieces;
   pieces.swap(printPieces);
   wrapText(rec, text, {width, indent, area.width()}, pieces);

@@ -154,9 +154,10 @@ bool isMessageWindow(const WindowRecord* rec) {
   return rec->kind == WindowKind::Query && equalsIgnoreCase(rec->name, kMessageWindowName);
 }
 
-bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area) {
+bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area, bool* minimized) {
   WindowRecord* r = findhwnd(handle);
   if (rec) *rec = r;
+  if (minimized) *minimized = false;
   if (!r) return false;
   const Rect client = ws().clientRect(handle);
   int bottom = client.height();
@@ -165,7 +166,9 @@ bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area) {
     const bool twoLines = opt.mleb && r->kind != WindowKind::Status;
     bottom -= r->lineHeight * (twoLines ? 2 : 1) + ebX;
   }
-  int right = ws().showState(handle) == ShowState::Minimized ? r->textWidth : client.width();
+  const bool iconic = ws().showState(handle) == ShowState::Minimized;
+  if (minimized) *minimized = iconic;
+  int right = iconic ? r->textWidth : client.width();
   const int scrollBar = ws().scrollBarWidth();
   if (r->kind == WindowKind::Channel)
     right -= shownNickListWidth(r->nickListWidth, right, scrollBar);

@@ -119,7 +119,7 @@ Hwnd MakeNewWindow(std::string_view name, NewWindow option = NewWindow::Normal);
 // already freed).
 bool closewindow(Hwnd handle);
 // The record and the text area of a window (left and top 0).
-bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area);
+bool GetRect(Hwnd handle, WindowRecord** rec, Rect* area, bool* minimized = nullptr);
 // A channel's text area keeps at least this much of a narrow window: the
 // nick list gives way to it.
 inline constexpr int kNarrowestTextArea = 100;

@@ -378,9 +378,10 @@ Cells& scratchCells() {
 
 }  // namespace
 
-Rect textArea(const WindowRecord* rec) {
+Rect textArea(const WindowRecord* rec, bool* minimized) {
   Rect area;
-  if (rec) GetRect(rec->handle, nullptr, &area);
+  if (minimized) *minimized = false;
+  if (rec) GetRect(rec->handle, nullptr, &area, minimized);
   return area;
 }
 

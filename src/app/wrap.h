@@ -14,7 +14,8 @@
 namespace quib {
 
 // The window's text area (GetRect); empty while the window has no handle.
-Rect textArea(const WindowRecord* rec);
+// minimized, when given, tells whether the window is an icon.
+Rect textArea(const WindowRecord* rec, bool* minimized = nullptr);
 
 // Index, counted from the head, of the bottom visible display line: the
 // window shows scrollMax - scrollPos lines above the newest one. Answers -1
