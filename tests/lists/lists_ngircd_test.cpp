@@ -115,6 +115,9 @@ TEST_F(ListsOnNgircdTest, ChannelDialogChangesTopicModesAndBans) {
   EXPECT_FALSE(dialogShown.n || dialogShown.t);
 
   EXPECT_NE(bob.waitForText("TOPIC #chan :second topic"), "");
+  // The modes go out after the topic: asking before the server took them in
+  // would see none.
+  EXPECT_NE(bob.waitForText("MODE #chan +il 12"), "");
   // The test server's channels start without modes: the boxes stay unticked.
   EXPECT_NE(ask(bob, "MODE #chan", "324").find("#chan +il 12"), std::string::npos);
   bob.send("MODE #chan +b");
