@@ -14,6 +14,7 @@
 #include "app/windowplace.h"
 #include "config/options.h"
 #include "util/channelname.h"
+#include "util/formatcodes.h"
 #include "util/text.h"
 
 namespace quib {
@@ -184,7 +185,8 @@ int shownNickListWidth(int wanted, int width, int scrollBar) {
 void settitle(WindowRecord* rec) {
   std::string caption = rec->name;
   if (!rec->modes.empty()) caption += " " + rec->modes;
-  if (!rec->topic.empty()) caption += ": " + rec->topic;
+  // A title bar cannot draw formatting codes; the topic itself keeps them.
+  if (!rec->topic.empty()) caption += ": " + stripCodes(rec->topic);
   if (rec->handle) ws().setCaption(rec->handle, caption);
 }
 

@@ -803,6 +803,11 @@ TEST_F(WindowTest, TitleShowsModesAndTopic) {
   chan->setModes("");
   settitle(chan);
   EXPECT_EQ(win.window(chan->handle).caption, "#c: hello");
+  // A title bar cannot draw formatting codes: the caption shows the words alone.
+  chan->setTopic("\x02" "bold\x02 \x03" "4,1red\x03 and \x1funder\x0f");
+  settitle(chan);
+  EXPECT_EQ(win.window(chan->handle).caption, "#c: bold red and under");
+  EXPECT_EQ(chan->topic, "\x02" "bold\x02 \x03" "4,1red\x03 and \x1funder\x0f");
 }
 
 TEST_F(WindowTest, LongNamesAreCutToTheirSize) {
