@@ -587,16 +587,6 @@ bool listable(const WindowRecord* rec, std::string_view nick) {
   return rec && !nick.empty() && nick.size() < kMaxListedNick;
 }
 
-// The index of a record, ordered, for reading; null when it has none.
-// Records are never const objects: reading may order a names reply's nicks
-// and widen the list box for them.
-const NickIndex* readIndex(const WindowRecord* rec) {
-  const auto it = indexes.find(rec);
-  if (it == indexes.end()) return nullptr;
-  settle(it->second, const_cast<WindowRecord*>(rec));
-  return &it->second;
-}
-
 }  // namespace
 
 ChannelNick ChannelNicks::iterator::operator*() const {
@@ -634,8 +624,10 @@ ChannelNick ChannelNicks::operator[](std::size_t index) const {
   return *iterator(index_, run, offset);
 }
 
+// Records are never const objects: reading may order a names reply's nicks
+// and widen the list box for them.
 ChannelNicks channelNicks(const WindowRecord* rec) {
-  return ChannelNicks(readIndex(rec));
+  return ChannelNicks(lookupIndex(const_cast<WindowRecord*>(rec)));
 }
 
 std::string nickDisplay(std::string_view nick, int status) {
