@@ -225,12 +225,8 @@ void part(ServerLine& line) {
       withAddress(line)
           ? compose(shown, "*** ", who, " (", line.address(), ") has left ", channel)
           : compose(shown, "*** ", who, " has left ", channel);
-    // The reason: the tokens after the channel, as they came.
-    const std::size_t reasonAt = shown.size() + 2;
-    for (std::size_t i = 3; line.tk.has(i); ++i)
-      shown.append(i > 3 ? " " : " (").append(line.tk[i]);
-    if (shown.size() > reasonAt) shown += ')';
-    else shown.resize(reasonAt - 2);
+    if (const std::string reason = line.tk.join(3); !reason.empty())
+      shown.append(" (").append(reason).append(")");
     show(line, opt.sjpc ? rec : statusRecord(), shown, kInfo);
     user(who, rec, kNickRemove);
     event(line, "ON PART");
